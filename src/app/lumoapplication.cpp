@@ -1,0 +1,41 @@
+#include "app/lumoapplication.h"
+
+#include "platform/prompter.h"
+#include "store/errors.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace lumo {
+
+LumoApplication::LumoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool LumoApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Error &e) {
+        if (m_prompter)
+            m_prompter->error(e.message());
+    } catch (const std::exception &e) {
+        if (m_prompter)
+            m_prompter->error(QStringLiteral("Непредвиденная ошибка: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    return false;
+}
+
+void installRussianTranslation(QCoreApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto *qt = new QTranslator(&app);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString dir = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    if (qt->load(QStringLiteral("qtbase_ru"), dir))
+        app.installTranslator(qt);
+}
+
+} // namespace lumo

@@ -1,0 +1,77 @@
+#include "config/embedded/modules.h"
+
+#include "config/carrier.h"
+#include "config/config.h"
+#include "store/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+extern "C" {
+extern const char lumo_embed_pupil_begin[];
+extern const char lumo_embed_pupil_end[];
+extern const char lumo_embed_viewer_begin[];
+extern const char lumo_embed_viewer_end[];
+}
+
+namespace lumo {
+
+QString moduleFileName(ModuleKind kind)
+{
+    return kind == ModuleKind::Entry ? QStringLiteral("pupil.exe") : QStringLiteral("viewer.exe");
+}
+
+QByteArray builtinModuleImage(ModuleKind kind)
+{
+    if (kind == ModuleKind::Entry)
+        return QByteArray::fromRawData(lumo_embed_pupil_begin, qsizetype(lumo_embed_pupil_end - lumo_embed_pupil_begin));
+    return QByteArray::fromRawData(lumo_embed_viewer_begin, qsizetype(lumo_embed_viewer_end - lumo_embed_viewer_begin));
+}
+
+bool WriteModule(ModuleKind kind, const QString &target)
+{
+    QByteArray image;
+    const QString local = moduleFileName(kind);
+    if (QFileInfo(local).isFile()) {
+        QFile src(local);
+        if (!src.open(QIODevice::ReadOnly))
+            throw IoError::cannotOpen(QFileInfo(local).absoluteFilePath());
+        image = src.readAll();
+    } else {
+        image = builtinModuleImage(kind);
+    }
+
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw IoError::cannotWrite(target);
+    const QByteArray plain = stripConfigTrailer(image);
+    if (out.write(plain) != plain.size()) {
+        out.close();
+        out.remove();
+        throw IoError::cannotWrite(target);
+    }
+    out.close();
+
+    // The update of the carried configuration: only a program image can take one.
+    if (!isExecutableImage(plain)) {
+        QFile::remove(target);
+        return false;
+    }
+    const QByteArray config = currentConfigBytes();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        QFile::remove(target);
+        return false;
+    }
+    const QByteArray trailer = withConfigTrailer(QByteArray(), config);
+    const bool ok = out.write(trailer) == trailer.size() && out.flush();
+    out.close();
+    if (!ok) {
+        QFile::remove(target);
+        return false;
+    }
+    out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther
+                       | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+} // namespace lumo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace lumo {
+
+// Every message box and standard dialog a window shows goes through here, so that
+// tests can answer them and read back the exact texts.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    virtual void information(const QString &text) = 0;
+    virtual void error(const QString &text) = 0;
+    // Yes/No with an information icon; true for Yes.
+    virtual bool question(const QString &text) = 0;
+    // None when the user cancels.
+    virtual std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) = 0;
+    // filter in the "Description|*.ext|Other|*.*" form; empty list when cancelled.
+    virtual QStringList openFiles(const QString &caption, const QString &filter, bool multiple) = 0;
+    // Empty when cancelled.
+    virtual QString chooseFolder(const QString &caption, const QString &start) = 0;
+};
+
+} // namespace lumo

@@ -1,0 +1,94 @@
+#include "platform/qtprompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace lumo {
+namespace {
+
+QWidget *dialogParent()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+QString programTitle()
+{
+    return QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Люмо")
+                                                            : QApplication::applicationDisplayName();
+}
+
+void showBox(QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, programTitle(), text, QMessageBox::NoButton, dialogParent());
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+} // namespace
+
+void QtPrompter::information(const QString &text)
+{
+    showBox(QMessageBox::Information, text);
+}
+
+void QtPrompter::error(const QString &text)
+{
+    showBox(QMessageBox::Critical, text);
+}
+
+bool QtPrompter::question(const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, programTitle(), text, QMessageBox::NoButton, dialogParent());
+    QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+std::optional<QString> QtPrompter::inputText(const QString &caption, const QString &prompt, const QString &initial)
+{
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+QString toQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return out.join(QStringLiteral(";;"));
+}
+
+QStringList QtPrompter::openFiles(const QString &caption, const QString &filter, bool multiple)
+{
+    QFileDialog dialog(dialogParent(), caption);
+    dialog.setNameFilter(QString());
+    dialog.setNameFilters(toQtFilter(filter).split(QStringLiteral(";;")));
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QString QtPrompter::chooseFolder(const QString &caption, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), caption, start);
+}
+
+} // namespace lumo

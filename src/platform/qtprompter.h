@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/prompter.h"
+
+namespace lumo {
+
+class QtPrompter : public Prompter
+{
+public:
+    void information(const QString &text) override;
+    void error(const QString &text) override;
+    bool question(const QString &text) override;
+    std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) override;
+    QStringList openFiles(const QString &caption, const QString &filter, bool multiple) override;
+    QString chooseFolder(const QString &caption, const QString &start) override;
+};
+
+// "Данные|*.ldx|Все файлы|*.*" -> "Данные (*.ldx);;Все файлы (*.*)"
+QString toQtFilter(const QString &filter);
+
+} // namespace lumo

@@ -1,0 +1,80 @@
+// lumo-tool: the windows' answers without a window, through the same library code.
+#include "store/errors.h"
+#include "tool/common.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace lumo::tool {
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> table = {
+        {"findtag", "findtag [--range FIRST LAST] FILE NAME", cmdFindTag},
+        {"readtag", "readtag [--range FIRST LAST] FILE NAME", cmdReadTag},
+        {"config", "config groups | caption CODE | heading CODE | covered CODE", cmdConfig},
+        {"list", "list [--group N] BASE", {}},
+        {"search", "search [--group N] BASE TEXT", {}},
+        {"section", "section [--group N] BASE CODE", {}},
+        {"key", "key FILE", {}},
+        {"nomination", "nomination BASE WORKFILE", {}},
+        {"nominate", "nominate BASE WORKFILE DIPLOMA SCORE YOUNG", {}},
+        {"import", "import BASE FILE...", {}},
+        {"print-page", "print-page [--heading TEXT] WORKFILE...", {}},
+        {"render", "render [--calls] [--heading TEXT] --template FILE [--out OUT.docx] WORKFILE...", {}},
+        {"write-work", "write-work JSON OUT", {}},
+        {"generate", "generate BASE --works N [--attachment-kb K] [--seed S]", {}},
+    };
+    return table;
+}
+
+} // namespace lumo::tool
+
+using namespace lumo::tool;
+
+static void printHelp()
+{
+    std::puts("lumo-tool: the Lumo database from the command line.\n\nSubcommands:");
+    for (const Command &c : commands())
+        std::printf("  %s\n", c.synopsis);
+    std::puts("\nlumo-tool SUBCOMMAND --help shows one subcommand.");
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        printHelp();
+        return 2;
+    }
+    if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+        printHelp();
+        return 0;
+    }
+    const QString name = args.takeFirst();
+    for (const Command &c : commands()) {
+        if (name != QLatin1String(c.name))
+            continue;
+        if (args.contains(QLatin1String("--help"))) {
+            std::printf("usage: lumo-tool %s\n", c.synopsis);
+            return 0;
+        }
+        if (!c.run) {
+            std::fprintf(stderr, "lumo-tool: %s is not there yet\n", c.name);
+            return 2;
+        }
+        try {
+            const int rc = c.run(args);
+            std::fflush(stdout);
+            return rc;
+        } catch (const UsageError &e) {
+            std::fprintf(stderr, "lumo-tool: %s\n", e.message.toUtf8().constData());
+        } catch (const lumo::Error &e) {
+            std::fprintf(stderr, "lumo-tool: %s\n", e.what());
+        }
+        return 2;
+    }
+    std::fprintf(stderr, "lumo-tool: unknown subcommand %s (see lumo-tool --help)\n", name.toUtf8().constData());
+    return 2;
+}
