@@ -30,7 +30,7 @@ int cmdConfig(QStringList args)
         return 0;
     }
     if (what == QLatin1String("covered"))
-        throw UsageError{QStringLiteral("config covered: not there yet")};
+        return cmdConfigCovered(args);
     throw UsageError{QStringLiteral("usage: lumo-tool %1").arg(QString::fromUtf8(synopsis))};
 }
 

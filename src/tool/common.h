@@ -39,9 +39,27 @@ void printRaw(const QByteArray &bytes);
 // One tab-separated row; TAB and line breaks inside a field become blanks.
 void printRow(const QList<QByteArray> &cp1251Fields);
 
-// The subcommand groups, each in a file of its own.
-int cmdFindTag(QStringList args);
-int cmdReadTag(QStringList args);
-int cmdConfig(QStringList args);
+// A subcommand whose part of the system is not built yet: exit status 2.
+struct NotYet
+{
+    QString command;
+};
+
+// The subcommands, grouped in files by the part of the system they expose.
+int cmdFindTag(QStringList args);      // cmd_tags.cpp
+int cmdReadTag(QStringList args);      // cmd_tags.cpp
+int cmdConfig(QStringList args);       // cmd_config.cpp
+int cmdConfigCovered(QStringList args); // cmd_browse.cpp
+int cmdList(QStringList args);         // cmd_base.cpp
+int cmdImport(QStringList args);       // cmd_base.cpp
+int cmdWriteWork(QStringList args);    // cmd_workfile.cpp
+int cmdGenerate(QStringList args);     // cmd_workfile.cpp
+int cmdRender(QStringList args);       // cmd_documents.cpp
+int cmdKey(QStringList args);          // cmd_nominations.cpp
+int cmdNomination(QStringList args);   // cmd_nominations.cpp
+int cmdNominate(QStringList args);     // cmd_nominations.cpp
+int cmdSearch(QStringList args);       // cmd_browse.cpp
+int cmdSection(QStringList args);      // cmd_browse.cpp
+int cmdPrintPage(QStringList args);    // cmd_browse.cpp
 
 } // namespace lumo::tool

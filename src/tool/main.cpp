@@ -13,17 +13,17 @@ const std::vector<Command> &commands()
         {"findtag", "findtag [--range FIRST LAST] FILE NAME", cmdFindTag},
         {"readtag", "readtag [--range FIRST LAST] FILE NAME", cmdReadTag},
         {"config", "config groups | caption CODE | heading CODE | covered CODE", cmdConfig},
-        {"list", "list [--group N] BASE", {}},
-        {"search", "search [--group N] BASE TEXT", {}},
-        {"section", "section [--group N] BASE CODE", {}},
-        {"key", "key FILE", {}},
-        {"nomination", "nomination BASE WORKFILE", {}},
-        {"nominate", "nominate BASE WORKFILE DIPLOMA SCORE YOUNG", {}},
-        {"import", "import BASE FILE...", {}},
-        {"print-page", "print-page [--heading TEXT] WORKFILE...", {}},
-        {"render", "render [--calls] [--heading TEXT] --template FILE [--out OUT.docx] WORKFILE...", {}},
-        {"write-work", "write-work JSON OUT", {}},
-        {"generate", "generate BASE --works N [--attachment-kb K] [--seed S]", {}},
+        {"list", "list [--group N] BASE", cmdList},
+        {"search", "search [--group N] BASE TEXT", cmdSearch},
+        {"section", "section [--group N] BASE CODE", cmdSection},
+        {"key", "key FILE", cmdKey},
+        {"nomination", "nomination BASE WORKFILE", cmdNomination},
+        {"nominate", "nominate BASE WORKFILE DIPLOMA SCORE YOUNG", cmdNominate},
+        {"import", "import BASE FILE...", cmdImport},
+        {"print-page", "print-page [--heading TEXT] WORKFILE...", cmdPrintPage},
+        {"render", "render [--calls] [--heading TEXT] --template FILE [--out OUT.docx] WORKFILE...", cmdRender},
+        {"write-work", "write-work JSON OUT", cmdWriteWork},
+        {"generate", "generate BASE --works N [--attachment-kb K] [--seed S]", cmdGenerate},
     };
     return table;
 }
@@ -60,14 +60,12 @@ int main(int argc, char **argv)
             std::printf("usage: lumo-tool %s\n", c.synopsis);
             return 0;
         }
-        if (!c.run) {
-            std::fprintf(stderr, "lumo-tool: %s is not there yet\n", c.name);
-            return 2;
-        }
         try {
             const int rc = c.run(args);
             std::fflush(stdout);
             return rc;
+        } catch (const NotYet &) {
+            std::fprintf(stderr, "lumo-tool: %s is not there yet\n", c.name);
         } catch (const UsageError &e) {
             std::fprintf(stderr, "lumo-tool: %s\n", e.message.toUtf8().constData());
         } catch (const lumo::Error &e) {

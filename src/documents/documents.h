@@ -1,0 +1,2 @@
+#pragma once
+// The documents library: template language, template store, Word export, nominations.
