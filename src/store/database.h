@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace lumo {
+
+// The system's folder for temporary files, ending with a separator.
+QString TempFolder();
+// TempFolder() + "LumoDataFile.ldx": where a new work comes back from the data-entry program.
+QString TempWorkFile();
+// baseFolder + g + "/".
+QString GroupFolder(const QString &baseFolder, int group);
+// Line 0 of "group" inside "data" inside "w", as a whole number of at least 1; none
+// when the file is not a work file or the line is not such a number.
+std::optional<int> GroupOfWork(const QString &workPath);
+// folder + "LumoDataFile(N).ldx" for the smallest N >= 1 that does not exist.
+QString NextFreeWorkName(const QString &folder);
+
+// Folders directly inside folder (not hidden), each ending with a separator, in listing order.
+QStringList ListSubfolders(const QString &folder);
+// Files directly inside folder whose names match the mask, in listing order.
+QStringList ListFiles(const QString &folder, const QString &mask = QStringLiteral("*.ldx"));
+// Matching files of folder and, when recursive, of the folders below it; a subfolder's
+// matches stand where the subfolder stands in its parent's listing.
+QStringList FindFiles(const QString &folder, const QString &mask, bool recursive);
+
+// Byte-for-byte copy, replacing target; false when it failed (the caller shows
+// "Невозможно записать файл").
+bool CopyWorkFile(const QString &source, const QString &target);
+bool CopyFolderTree(const QString &source, const QString &target, bool stopOnFailure, bool replaceExisting);
+void DeleteFolderTree(const QString &folder, bool removeFolderItself);
+
+// False when the file is no work file or the group folder already holds the same work
+// (same section, group, first author's three names and theme).
+bool IsNewWork(const QString &workPath, const QString &groupFolder);
+
+// Name order of every listing: by name, letter case ignored, the same on every file system.
+QStringList sortedEntryNames(const QString &folder, bool folders, const QString &mask);
+
+} // namespace lumo
