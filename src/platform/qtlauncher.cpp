@@ -14,7 +14,7 @@ void QtLauncher::runAndWait(const QString &program, const QString &argument)
     process.setArguments({argument});
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
             loop.quit();
@@ -28,9 +28,9 @@ void QtLauncher::runAndWait(const QString &program, const QString &argument)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-void QtLauncher::openDocument(const QString &path)
+bool QtLauncher::openDocument(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void QtLauncher::openUrl(const QString &url)

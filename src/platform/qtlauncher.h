@@ -10,7 +10,7 @@ class QtLauncher : public Launcher
 {
 public:
     void runAndWait(const QString &program, const QString &argument) override;
-    void openDocument(const QString &path) override;
+    bool openDocument(const QString &path) override;
     void openUrl(const QString &url) override;
 };
 

@@ -84,7 +84,12 @@ public:
     bool reallyRun = false; // start the program through QProcess and wait
 
     void runAndWait(const QString &program, const QString &argument) override;
-    void openDocument(const QString &path) override { calls.append({QStringLiteral("document"), path, QString()}); }
+    bool openResult = true; // what openDocument answers
+    bool openDocument(const QString &path) override
+    {
+        calls.append({QStringLiteral("document"), path, QString()});
+        return openResult;
+    }
     void openUrl(const QString &url) override { calls.append({QStringLiteral("url"), url, QString()}); }
 };
 
