@@ -1,6 +1,6 @@
 # Lumo: the two commands of the README, and their set-up.
 BUILD ?= build
-PACKAGES = cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libzip-dev xorriso \
+PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libzip-dev xorriso \
            poppler-utils libreoffice-writer-nogui xvfb xauth imagemagick libbenchmark-dev \
            fonts-dejavu-core
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
