@@ -1,0 +1,68 @@
+#include "platform/docxwordprocessorfactory.h"
+
+#include "platform/docxwordprocessor.h"
+#include "platform/launcher.h"
+#include "platform/prompter.h"
+#include "store/database.h"
+#include "store/errors.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace lumo {
+
+DocxWordProcessorFactory::DocxWordProcessorFactory(Launcher &launcher, Prompter &prompter, QString folder)
+    : m_launcher(launcher), m_prompter(prompter), m_folder(std::move(folder))
+{
+}
+
+std::unique_ptr<WordProcessor> DocxWordProcessorFactory::start()
+{
+    return std::make_unique<DocxWordProcessor>();
+}
+
+QString DocxWordProcessorFactory::documentName(const QDateTime &when, int attempt) const
+{
+    QString folder = m_folder.isEmpty() ? TempFolder() : m_folder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    QString name = QStringLiteral("Люмо — экспорт ") + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    if (attempt > 1)
+        name += QStringLiteral(" (%1)").arg(attempt);
+    return folder + name + QStringLiteral(".docx");
+}
+
+void DocxWordProcessorFactory::finish(WordProcessor &processor)
+{
+    auto *docx = dynamic_cast<DocxWordProcessor *>(&processor);
+    if (!docx)
+        return;
+    const QByteArray bytes = docx->docx();
+    const QDateTime when = clock();
+
+    // NewOnly claims the name atomically, so two exports in one second never share a file.
+    QString path;
+    QFile file;
+    for (int attempt = 1;; ++attempt) {
+        path = documentName(when, attempt);
+        file.setFileName(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!file.exists() || attempt >= 1000)
+            throw IoError::cannotWrite(path);
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.close();
+        file.remove();
+        throw IoError::cannotWrite(path);
+    }
+    file.close();
+    m_lastPath = path;
+
+    if (!m_launcher.openDocument(path))
+        m_prompter.information(QStringLiteral("Не найдена программа, которая открывает документы Word.\n"
+                                              "Документ сохранён в файле:\n%1")
+                                   .arg(QDir::toNativeSeparators(path)));
+}
+
+} // namespace lumo
