@@ -1,0 +1,190 @@
+#include "store/templatesfile.h"
+
+#include "store/cp1251.h"
+#include "store/errors.h"
+#include "store/linereader.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+namespace lumo {
+namespace {
+
+const QByteArray kIndexTag = "templates";
+
+QByteArray joinTrimmed(const Lines &lines)
+{
+    return cp1251::trimControl(lines.join("\r\n"));
+}
+
+// The index as read, without an odd last line: it could only pair up with the wrong
+// partner once more lines follow it.
+Lines evenIndex(const Lines &file)
+{
+    Lines index = ReadTag(file, kIndexTag).value_or(Lines());
+    if (index.size() % 2)
+        index.removeLast();
+    return index;
+}
+
+} // namespace
+
+TemplatesFile::TemplatesFile(QString path) : m_path(std::move(path)) {}
+
+std::optional<Lines> TemplatesFile::readAll() const
+{
+    if (!QFileInfo(m_path).isFile())
+        return std::nullopt;
+    return readFileLines(m_path);
+}
+
+void TemplatesFile::load()
+{
+    m_names.clear();
+    m_ids.clear();
+    const std::optional<Lines> file = readAll();
+    if (!file || !HasTag(*file, kIndexTag))
+        return;
+    const Lines index = evenIndex(*file);
+    for (int i = 0; i + 1 < index.size(); i += 2) {
+        if (!HasTag(*file, index[i + 1]))
+            continue;
+        m_names.append(index[i]);
+        m_ids.append(index[i + 1]);
+    }
+}
+
+std::optional<QByteArray> TemplatesFile::text(int index) const
+{
+    if (index < 0 || index >= count())
+        return std::nullopt;
+    const std::optional<Lines> file = readAll();
+    if (!file)
+        return std::nullopt;
+    const std::optional<Lines> section = ReadTag(*file, m_ids[index]);
+    if (!section)
+        return std::nullopt;
+    return joinTrimmed(*section);
+}
+
+QByteArray TemplatesFile::sectionText(const Lines &file, const QByteArray &id) const
+{
+    return joinTrimmed(ReadTag(file, id).value_or(Lines()));
+}
+
+void TemplatesFile::appendSection(Lines &out, const QByteArray &id, const QByteArray &text)
+{
+    out.append("[" + id + "]");
+    const QByteArray trimmed = cp1251::trimControl(text);
+    if (trimmed.isEmpty())
+        out.append(QByteArray()); // an empty template is one empty line
+    else
+        out.append(splitLinesAnyBreak(trimmed));
+    out.append("[/" + id + "]");
+}
+
+void TemplatesFile::write(const Lines &lines) const
+{
+    // A read-only file stays protected even though a rename could replace it.
+    const QFileInfo info(m_path);
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+        throw IoError::cannotWrite(m_path);
+    const QByteArray bytes = joinCrLf(lines);
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw IoError::cannotWrite(m_path);
+}
+
+int TemplatesFile::add(const QByteArray &name, const QByteArray &editorText)
+{
+    const std::optional<Lines> file = readAll();
+    Lines out;
+    QByteArray id;
+    if (file && HasTag(*file, kIndexTag)) {
+        const Lines index = evenIndex(*file);
+        // Ids of index pairs whose section is missing are avoided too: reusing one
+        // would give that stale entry the new template's text.
+        QSet<QByteArray> used(m_ids.begin(), m_ids.end());
+        for (int i = 1; i < index.size(); i += 2)
+            used.insert(index[i]);
+        for (int n = 0;; ++n) {
+            id = "t" + QByteArray::number(n);
+            if (!used.contains(id))
+                break;
+        }
+        out.append("[" + kIndexTag + "]");
+        const QByteArray kept = joinTrimmed(index);
+        if (!kept.isEmpty())
+            out.append(splitLinesAnyBreak(kept));
+        out.append(name);
+        out.append(id);
+        out.append("[/" + kIndexTag + "]");
+        appendSection(out, id, editorText);
+        for (const QByteArray &old : m_ids)
+            appendSection(out, old, sectionText(*file, old));
+        write(out);
+    } else {
+        id = "t0";
+        out << "[" + kIndexTag + "]" << name << id << "[/" + kIndexTag + "]";
+        appendSection(out, id, editorText);
+        write(out);
+        m_names.clear();
+        m_ids.clear();
+    }
+    m_names.append(name);
+    m_ids.append(id);
+    return count() - 1;
+}
+
+void TemplatesFile::remove(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const Lines file = readAll().value_or(Lines());
+    Lines out;
+    out.append("[" + kIndexTag + "]");
+    for (int i = 0; i < count(); ++i)
+        if (i != index)
+            out << m_names[i] << m_ids[i];
+    out.append("[/" + kIndexTag + "]");
+    for (int i = 0; i < count(); ++i)
+        if (i != index)
+            appendSection(out, m_ids[i], sectionText(file, m_ids[i]));
+    write(out);
+    m_names.removeAt(index);
+    m_ids.removeAt(index);
+}
+
+void TemplatesFile::save(int index, const QByteArray &editorText)
+{
+    const Lines file = readAll().value_or(Lines());
+    Lines out;
+    out.append("[" + kIndexTag + "]");
+    for (int i = 0; i < count(); ++i)
+        out << m_names[i] << m_ids[i];
+    out.append("[/" + kIndexTag + "]");
+    for (int i = 0; i < count(); ++i)
+        appendSection(out, m_ids[i], i == index ? editorText : sectionText(file, m_ids[i]));
+    write(out);
+}
+
+bool TemplatesFile::isReservedLine(const QByteArray &line)
+{
+    const QByteArray t = cp1251::asciiLower(cp1251::trimControl(line));
+    if (t.size() < 3 || !t.startsWith('[') || !t.endsWith(']'))
+        return false;
+    QByteArray name = t.mid(1, t.size() - 2);
+    if (name.startsWith('/'))
+        name.remove(0, 1);
+    if (name == kIndexTag)
+        return true;
+    if (name.size() < 2 || name[0] != 't')
+        return false;
+    for (qsizetype i = 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
+}
+
+} // namespace lumo

@@ -1,0 +1,188 @@
+#include "store/cp1251.h"
+#include "store/errors.h"
+#include "store/templatesfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumo;
+
+namespace {
+
+QByteArray cp(const QString &text)
+{
+    return cp1251::fromUnicode(text).value();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTemplatesFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(kTemplatesFileName);
+        QFile::remove(m_path);
+    }
+
+    void addWithoutFileCreatesIt()
+    {
+        TemplatesFile store(m_path);
+        store.load();
+        QCOMPARE(store.count(), 0);
+        QCOMPARE(store.add(cp(QStringLiteral("Список")), cp(QStringLiteral("\r\n  <жирный>x  \r\n\r\n"))), 0);
+        QCOMPARE(readFile(m_path), cp(QStringLiteral("[templates]\r\nСписок\r\nt0\r\n[/templates]\r\n[t0]\r\n<жирный>x\r\n[/t0]\r\n")));
+        QCOMPARE(store.ids(), QList<QByteArray>{"t0"});
+        QCOMPARE(store.text(0), std::optional<QByteArray>(cp(QStringLiteral("<жирный>x"))));
+    }
+
+    void addOverwritesFileWithoutIndex()
+    {
+        writeFile(m_path, "[other]\r\nx\r\n[/other]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        store.add("A", "");
+        // An empty template is one empty line.
+        QCOMPARE(readFile(m_path), QByteArray("[templates]\r\nA\r\nt0\r\n[/templates]\r\n[t0]\r\n\r\n[/t0]\r\n"));
+        QCOMPARE(store.text(0), std::optional<QByteArray>(""));
+    }
+
+    void addReusesTheFirstFreeId()
+    {
+        writeFile(m_path, "[templates]\r\nA\r\nt0\r\nC\r\nt2\r\n[/templates]\r\n"
+                          "[t0]\r\na\r\n[/t0]\r\n[t2]\r\nc1\r\nc2\r\n[/t2]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        QCOMPARE(store.names(), (QList<QByteArray>{"A", "C"}));
+        QCOMPARE(store.add("B", "b"), 2);
+        QCOMPARE(store.ids(), (QList<QByteArray>{"t0", "t2", "t1"}));
+        QCOMPARE(readFile(m_path), QByteArray("[templates]\r\nA\r\nt0\r\nC\r\nt2\r\nB\r\nt1\r\n[/templates]\r\n"
+                                              "[t1]\r\nb\r\n[/t1]\r\n[t0]\r\na\r\n[/t0]\r\n[t2]\r\nc1\r\nc2\r\n[/t2]\r\n"));
+    }
+
+    void oddIndexLineIsDropped()
+    {
+        writeFile(m_path, "[templates]\r\nA\r\nt0\r\nB\r\nt1\r\nstray\r\n[/templates]\r\n"
+                          "[t0]\r\na\r\n[/t0]\r\n[t1]\r\nb\r\n[/t1]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        QCOMPARE(store.names(), (QList<QByteArray>{"A", "B"}));
+        // The stray line must not pair up with the new name.
+        store.add("N", "n");
+        TemplatesFile again(m_path);
+        again.load();
+        QCOMPARE(again.names(), (QList<QByteArray>{"A", "B", "N"}));
+        QCOMPARE(again.text(2), std::optional<QByteArray>("n"));
+    }
+
+    void pairWithoutSectionIsSkippedKeptByAddGoneAfterSave()
+    {
+        writeFile(m_path, "[templates]\r\nA\r\nt0\r\nLost\r\nt1\r\n[/templates]\r\n[t0]\r\na\r\n[/t0]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        QCOMPARE(store.names(), QList<QByteArray>{"A"});
+        store.add("B", "b");
+        // t1 still names the lost entry in the index: the new one takes t2.
+        QCOMPARE(store.ids(), (QList<QByteArray>{"t0", "t2"}));
+        QVERIFY(readFile(m_path).startsWith("[templates]\r\nA\r\nt0\r\nLost\r\nt1\r\nB\r\nt2\r\n[/templates]\r\n"));
+        store.load();
+        QCOMPARE(store.names(), (QList<QByteArray>{"A", "B"}));
+        store.save(0, "a2");
+        QCOMPARE(readFile(m_path), QByteArray("[templates]\r\nA\r\nt0\r\nB\r\nt2\r\n[/templates]\r\n"
+                                              "[t0]\r\na2\r\n[/t0]\r\n[t2]\r\nb\r\n[/t2]\r\n"));
+    }
+
+    void saveTrimsTheSelectedText()
+    {
+        writeFile(m_path, "[templates]\r\nA\r\nt0\r\nB\r\nt1\r\n[/templates]\r\n[t0]\r\na\r\n[/t0]\r\n[t1]\r\n  b  \r\n[/t1]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        store.save(1, "\r\n\r\n  line 1\r\nline 2   \r\n");
+        QCOMPARE(store.text(1), std::optional<QByteArray>("line 1\r\nline 2"));
+        QCOMPARE(readFile(m_path), QByteArray("[templates]\r\nA\r\nt0\r\nB\r\nt1\r\n[/templates]\r\n"
+                                              "[t0]\r\na\r\n[/t0]\r\n[t1]\r\nline 1\r\nline 2\r\n[/t1]\r\n"));
+    }
+
+    void deleteLastLeavesBareIndexAndAddStartsAtT0()
+    {
+        writeFile(m_path, "[templates]\r\nA\r\nt3\r\n[/templates]\r\n[t3]\r\na\r\n[/t3]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        store.remove(0);
+        QCOMPARE(store.count(), 0);
+        QCOMPARE(readFile(m_path), QByteArray("[templates]\r\n[/templates]\r\n"));
+        store.add("B", "b");
+        QCOMPARE(store.ids(), QList<QByteArray>{"t0"});
+        QCOMPARE(readFile(m_path), QByteArray("[templates]\r\nB\r\nt0\r\n[/templates]\r\n[t0]\r\nb\r\n[/t0]\r\n"));
+    }
+
+    void deleteKeepsTheOthersInOrder()
+    {
+        writeFile(m_path, "[templates]\r\nA\r\nt0\r\nB\r\nt1\r\nC\r\nt2\r\n[/templates]\r\n"
+                          "[t2]\r\nc\r\n[/t2]\r\n[t0]\r\na\r\n[/t0]\r\n[t1]\r\nb\r\n[/t1]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        store.remove(1);
+        QCOMPARE(store.names(), (QList<QByteArray>{"A", "C"}));
+        QCOMPARE(readFile(m_path), QByteArray("[templates]\r\nA\r\nt0\r\nC\r\nt2\r\n[/templates]\r\n"
+                                              "[t0]\r\na\r\n[/t0]\r\n[t2]\r\nc\r\n[/t2]\r\n"));
+    }
+
+    void readOnlyFileFailsAndChangesNothing()
+    {
+        const QByteArray before = "[templates]\r\nA\r\nt0\r\n[/templates]\r\n[t0]\r\na\r\n[/t0]\r\n";
+        writeFile(m_path, before);
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ReadUser);
+        TemplatesFile store(m_path);
+        store.load();
+        QVERIFY_THROWS_EXCEPTION(IoError, store.add("B", "b"));
+        QVERIFY_THROWS_EXCEPTION(IoError, store.remove(0));
+        QVERIFY_THROWS_EXCEPTION(IoError, store.save(0, "x"));
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(store.names(), QList<QByteArray>{"A"});
+        QCOMPARE(readFile(m_path), before);
+    }
+
+    void reservedLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("reserved");
+        QTest::newRow("index") << QByteArray("[templates]") << true;
+        QTest::newRow("index end, blanks, case") << QByteArray("  [/Templates] ") << true;
+        QTest::newRow("section") << QByteArray("[t12]") << true;
+        QTest::newRow("section end") << QByteArray("[/T0]") << true;
+        QTest::newRow("citation") << QByteArray("[1]") << false;
+        QTest::newRow("bare t") << QByteArray("[t]") << false;
+        QTest::newRow("text after") << QByteArray("[t1] x") << false;
+        QTest::newRow("template tag") << QByteArray("<b>") << false;
+    }
+    void reservedLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, reserved);
+        QCOMPARE(TemplatesFile::isReservedLine(line), reserved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTemplatesFile)
+#include "tst_templatesfile.moc"
