@@ -1,0 +1,415 @@
+#include "documents/renderwork.h"
+
+#include "config/config.h"
+#include "platform/wordprocessor.h"
+#include "store/cp1251.h"
+#include "store/linereader.h"
+#include "store/schoolfile.h"
+#include "store/tagged.h"
+#include "store/workfile.h"
+
+#include <QHash>
+#include <QList>
+
+#include <vector>
+
+namespace lumo {
+namespace {
+
+enum class Tag {
+    Bold, BoldEnd, Italic, ItalicEnd, Underline, UnderlineEnd, Centre, CentreEnd, SizeEnd,
+    Break, NewLine, Text, Title, AgeGroup, SectionIndex, Section, School, Nomination, City,
+    RegionCity, Participant, Supervisor, ParticipantEnd, SupervisorEnd,
+    // inside loops only
+    ParticipantField, SupervisorField, Number, SchoolAndInstitution,
+};
+
+struct TagInfo
+{
+    Tag tag;
+    int arg = 0; // a text's index in workTextTags(), a record field's index
+};
+
+QByteArray cp(const char *utf8) { return *cp1251::fromUnicode(QString::fromUtf8(utf8)); }
+
+struct Words
+{
+    QHash<QByteArray, TagInfo> common;
+    QHash<QByteArray, int> participantFields;
+    QHash<QByteArray, int> supervisorFields;
+    QByteArray number = cp("номер");
+    QByteArray schoolAndInstitution = cp("школа и учебное заведение");
+    QByteArray sizePrefix = cp("шрифт=");
+    QByteArray chelyabinsk = cp("челябинск");
+    QByteArray cityPrefix = cp("г. ");
+    QByteArray regionPrefix = cp("Челябинская область, г. ");
+    qsizetype longest = 0;
+
+    Words()
+    {
+        const auto add = [this](const char *w, Tag t, int arg = 0) { common.insert(cp(w), {t, arg}); };
+        add("жирный", Tag::Bold);
+        add("/жирный", Tag::BoldEnd);
+        add("курсив", Tag::Italic);
+        add("/курсив", Tag::ItalicEnd);
+        add("подчеркнутый", Tag::Underline);
+        add("/подчеркнутый", Tag::UnderlineEnd);
+        add("центр", Tag::Centre);
+        add("/центр", Tag::CentreEnd);
+        add("/шрифт", Tag::SizeEnd);
+        add("разрыв", Tag::Break);
+        add("новая строка", Tag::NewLine);
+        const QList<QByteArray> &texts = workTextTags();
+        const auto text = [&](const char *w, const char *fileTag) { add(w, Tag::Text, int(texts.indexOf(fileTag))); };
+        text("тема проекта", "description");
+        add("название", Tag::Title);
+        text("перспективы", "perspectives");
+        text("результаты", "result");
+        text("тема в науке", "science");
+        text("проблема", "problem");
+        text("цель", "target");
+        text("гипотеза", "hyp");
+        text("значение", "imp");
+        text("новизна", "inn");
+        text("выводы", "con");
+        text("актуальность", "top");
+        text("объект", "obj");
+        text("метод", "met");
+        text("исследование", "dis");
+        add("возрастная группа", Tag::AgeGroup);
+        add("индекс секции", Tag::SectionIndex);
+        add("секция", Tag::Section);
+        add("учебное заведение", Tag::School);
+        add("номинация", Tag::Nomination);
+        add("город", Tag::City);
+        add("область и город", Tag::RegionCity);
+        add("участник", Tag::Participant);
+        add("руководитель", Tag::Supervisor);
+        add("/участник", Tag::ParticipantEnd);
+        add("/руководитель", Tag::SupervisorEnd);
+
+        const std::pair<const char *, int> child[] = {
+            {"фамилия", 0}, {"имя", 1}, {"отчество", 2}, {"дата рождения", 3}, {"телефон", 4},
+            {"адрес", 5}, {"школа", 6}, {"класс", 7}, {"почта", 21}, {"мать фамилия", 17},
+            {"мать имя", 18}, {"мать отчество", 19}, {"мать телефон", 20}, {"отец фамилия", 13},
+            {"отец имя", 14}, {"отец отчество", 15}, {"отец телефон", 16}};
+        for (const auto &[w, i] : child)
+            participantFields.insert(cp(w), i);
+        const std::pair<const char *, int> teach[] = {{"фамилия", 0}, {"имя", 1}, {"отчество", 2},
+                                                      {"должность", 3}, {"домашний телефон", 4}, {"рабочий телефон", 5}};
+        for (const auto &[w, i] : teach)
+            supervisorFields.insert(cp(w), i);
+
+        for (auto it = common.cbegin(); it != common.cend(); ++it)
+            longest = std::max(longest, it.key().size());
+        for (auto it = participantFields.cbegin(); it != participantFields.cend(); ++it)
+            longest = std::max(longest, it.key().size());
+        for (auto it = supervisorFields.cbegin(); it != supervisorFields.cend(); ++it)
+            longest = std::max(longest, it.key().size());
+        longest = std::max(longest, schoolAndInstitution.size());
+    }
+};
+
+const Words &words()
+{
+    static const Words w;
+    return w;
+}
+
+// The values of one work, read in one pass over the file.
+struct Work
+{
+    int group = 0;
+    QByteArray section;
+    QByteArray theme;
+    QList<QByteArray> texts; // in the order of workTextTags()
+    QList<TDataChild> participants;
+    QList<TDataTeach> supervisors;
+};
+
+Work readWork(const QString &path)
+{
+    Work work;
+    const QList<QByteArray> &textTags = workTextTags();
+    work.texts.resize(textTags.size());
+
+    const Lines lines = readFileLines(path);
+    const TagRange w = FindTag(lines, kWholeText, "w");
+    if (!w.found())
+        return work;
+    // Without a data block there is nothing to read; its (-1, -1) would mean the whole file.
+    const TagRange data = FindTag(lines, w, "data");
+    if (!data.found())
+        return work;
+
+    bool ok = false;
+    const int group = firstLine(ReadTag(lines, "group", data)).toInt(&ok);
+    work.group = ok ? group : 0;
+    work.section = firstLine(ReadTag(lines, "section", data));
+    work.theme = firstLine(ReadTag(lines, "theme", data));
+    for (qsizetype i = 0; i < textTags.size(); ++i) {
+        const std::optional<Lines> l = ReadTag(lines, textTags.at(i), data);
+        if (l)
+            work.texts[i] = cp1251::trimControl(l->join("\r\n"));
+    }
+    for (int k = 1;; ++k) {
+        const std::optional<Lines> l = ReadTag(lines, "a" + QByteArray::number(k), data);
+        if (!l)
+            break;
+        TDataChild rec;
+        linesToRecord(*l, rec);
+        work.participants.append(rec);
+    }
+    for (int k = 1;; ++k) {
+        const std::optional<Lines> l = ReadTag(lines, "t" + QByteArray::number(k), data);
+        if (!l)
+            break;
+        TDataTeach rec;
+        linesToRecord(*l, rec);
+        work.supervisors.append(rec);
+    }
+    return work;
+}
+
+bool isDigits(const QByteArray &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+class Player
+{
+public:
+    Player(const QString &workPath, const Work &work, WordProcessor &wp) : m_path(workPath), m_work(work), m_wp(wp) {}
+
+    void play(const QByteArray &text);
+
+private:
+    enum class Mode { None, Participants, Supervisors };
+
+    // Ordinary characters and values wait here and go to the word processor as one text
+    // just before its next call; the document is the same as with one call each.
+    void type(const QByteArray &bytes) { m_pending += bytes; }
+    void type(char c) { m_pending += c; }
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        m_wp.typeText(cp1251::toUnicode(m_pending));
+        m_pending.clear();
+    }
+    // Carries out the tag whose text (trimmed, lower case) is `tag` and that ends at
+    // position `close`; false when it is not a tag here. Sets m_pos on success.
+    bool carry(const QByteArray &tag, const QByteArray &original, qsizetype closePos);
+    void switchOn(int &counter, void (WordProcessor::*set)(int), int on)
+    {
+        ++counter;
+        flush();
+        (m_wp.*set)(on);
+    }
+    void switchOff(int &counter, void (WordProcessor::*set)(int))
+    {
+        if (counter > 0)
+            --counter;
+        if (counter == 0) {
+            flush();
+            (m_wp.*set)(0);
+        }
+    }
+
+    const QString &m_path;
+    const Work &m_work;
+    WordProcessor &m_wp;
+    QByteArray m_pending;
+    int m_bold = 0, m_italic = 0, m_underline = 0, m_centre = 0;
+    std::vector<double> m_sizes;
+    Mode m_mode = Mode::None;
+    qsizetype m_loopStart = 0;
+    int m_index = 0;
+    qsizetype m_pos = 0;
+};
+
+void Player::play(const QByteArray &text)
+{
+    const qsizetype n = text.size();
+    // Where the next ">" stands: found once and reused by every "<" before it, so a
+    // template full of "<" does not rescan itself.
+    qsizetype nextClose = -2;
+    m_pos = 0;
+    while (m_pos < n) {
+        const char c = text.at(m_pos);
+        if (c != '<') {
+            type(c);
+            ++m_pos;
+            continue;
+        }
+        if (nextClose != -1 && nextClose <= m_pos)
+            nextClose = text.indexOf('>', m_pos + 1);
+        if (nextClose < 0) {
+            ++m_pos; // a "<" that no ">" follows is dropped
+            continue;
+        }
+        const std::string_view inner(text.constData() + m_pos + 1, size_t(nextClose - m_pos - 1));
+        const std::string_view trimmed = cp1251::trimControl(inner);
+        const QByteArray original(trimmed.data(), qsizetype(trimmed.size()));
+        const Words &w = words();
+        // Only a size tag can be longer than the longest tag word.
+        const bool longer = original.size() > w.longest;
+        const QByteArray lower = cp1251::toLower(longer ? original.left(w.sizePrefix.size()) : original);
+        const qsizetype before = m_pos;
+        if ((!longer || lower == w.sizePrefix) && carry(lower, original, nextClose)) {
+            if (m_pos < before)
+                nextClose = -2; // back at a loop start: the ">" found last may not be the next one
+        } else {
+            m_pos = before;
+            type('<');
+            ++m_pos;
+        }
+    }
+    flush();
+}
+
+bool Player::carry(const QByteArray &tag, const QByteArray &original, qsizetype closePos)
+{
+    const Words &w = words();
+    const qsizetype after = closePos + 1;
+    m_pos = after;
+
+    const auto common = w.common.constFind(tag);
+    if (common != w.common.cend()) {
+        switch (common->tag) {
+        case Tag::Bold: switchOn(m_bold, &WordProcessor::setFontBold, -2); return true;
+        case Tag::BoldEnd: switchOff(m_bold, &WordProcessor::setFontBold); return true;
+        case Tag::Italic: switchOn(m_italic, &WordProcessor::setFontItalic, -2); return true;
+        case Tag::ItalicEnd: switchOff(m_italic, &WordProcessor::setFontItalic); return true;
+        case Tag::Underline: switchOn(m_underline, &WordProcessor::setFontUnderline, 1); return true;
+        case Tag::UnderlineEnd: switchOff(m_underline, &WordProcessor::setFontUnderline); return true;
+        case Tag::Centre: switchOn(m_centre, &WordProcessor::setAlignment, 1); return true;
+        case Tag::CentreEnd: switchOff(m_centre, &WordProcessor::setAlignment); return true;
+        case Tag::SizeEnd:
+            if (!m_sizes.empty()) {
+                flush();
+                m_wp.setFontSize(m_sizes.back());
+                m_sizes.pop_back();
+            }
+            return true;
+        case Tag::Break:
+            flush();
+            m_wp.insertBreak();
+            return true;
+        case Tag::NewLine: type('\r'); return true;
+        case Tag::Text: type(m_work.texts.at(common->arg)); return true;
+        case Tag::Title: type(m_work.theme); return true;
+        case Tag::AgeGroup: type(QByteArray::number(m_work.group)); return true;
+        case Tag::SectionIndex: type(m_work.section); return true;
+        case Tag::Section: {
+            const ConfigLines config = LoadConfig().value_or(ConfigLines());
+            type(SectionHeading(config, m_work.section, true));
+            return true;
+        }
+        case Tag::School: type(SchoolCaption(m_path)); return true;
+        case Tag::Nomination: return true;
+        case Tag::City: type(SchoolCity(m_path)); return true;
+        case Tag::RegionCity: {
+            const QByteArray city = cp1251::trimControl(SchoolCity(m_path));
+            if (!city.isEmpty())
+                type((cp1251::toLower(city) == w.chelyabinsk ? w.cityPrefix : w.regionPrefix) + city);
+            return true;
+        }
+        case Tag::Participant:
+        case Tag::Supervisor:
+            if (m_mode != Mode::None)
+                break;
+            m_mode = common->tag == Tag::Participant ? Mode::Participants : Mode::Supervisors;
+            m_loopStart = after;
+            m_index = 0;
+            return true;
+        case Tag::ParticipantEnd:
+        case Tag::SupervisorEnd: {
+            const bool participants = common->tag == Tag::ParticipantEnd;
+            if (m_mode != (participants ? Mode::Participants : Mode::Supervisors))
+                break;
+            const qsizetype count = participants ? m_work.participants.size() : m_work.supervisors.size();
+            if (m_index < count - 1) {
+                ++m_index;
+                m_pos = m_loopStart;
+            } else {
+                m_mode = Mode::None;
+            }
+            return true;
+        }
+        default: break;
+        }
+    }
+
+    if (tag.startsWith(w.sizePrefix)) {
+        const QByteArray value = cp1251::trimControl(original.mid(w.sizePrefix.size()));
+        bool ok = false;
+        const int size = isDigits(value) ? value.toInt(&ok) : 0;
+        if (ok) {
+            flush();
+            m_sizes.push_back(m_wp.fontSize());
+            m_wp.setFontSize(size);
+        }
+        return true;
+    }
+
+    if (m_mode == Mode::Participants) {
+        const bool here = m_index < m_work.participants.size();
+        const auto field = w.participantFields.constFind(tag);
+        if (field != w.participantFields.cend()) {
+            if (here)
+                type(m_work.participants.at(m_index)[size_t(*field)]);
+            return true;
+        }
+        if (tag == w.number) {
+            type(QByteArray::number(m_index + 1));
+            return true;
+        }
+        if (tag == w.schoolAndInstitution) {
+            const QByteArray caption = SchoolCaption(m_path);
+            type(caption);
+            if (here) {
+                const QByteArray &school = m_work.participants.at(m_index)[6];
+                if (school != caption)
+                    type(" (" + school + ')');
+            }
+            return true;
+        }
+    } else if (m_mode == Mode::Supervisors) {
+        const auto field = w.supervisorFields.constFind(tag);
+        if (field != w.supervisorFields.cend()) {
+            if (m_index < m_work.supervisors.size())
+                type(m_work.supervisors.at(m_index)[size_t(*field)]);
+            return true;
+        }
+        if (tag == w.number) {
+            type(QByteArray::number(m_index + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void RenderWork(const QString &workPath, const QByteArray &templateText, WordProcessor &processor)
+{
+    const Work work = readWork(workPath);
+
+    QByteArray prepared = templateText;
+    prepared.replace("\r\n", "\r");
+
+    processor.setFontName(QStringLiteral("Times New Roman"));
+    processor.setLineSpacingRule(0);
+    processor.setSpaceBefore(0);
+    processor.setSpaceAfter(0);
+
+    Player(workPath, work, processor).play(prepared);
+}
+
+} // namespace lumo
