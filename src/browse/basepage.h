@@ -1,13 +1,26 @@
 #pragma once
 
+#include "browse/worklist.h"
 #include "config/config.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QTableWidget;
 
 namespace lumo {
 
 struct Services;
+class GroupChooser;
+class TfrmSearch;
+class TfrmViewSections;
+class WorkFiler;
 
 // The database page (PL_Base) above its bottom bar: age-group chooser, works list and
 // its buttons. The main window owns the bottom bar with "&Назад".
@@ -16,18 +29,73 @@ class BasePage : public QWidget
     Q_OBJECT
 public:
     BasePage(Services &services, const QString &programFolder, const QString &baseFolder, QWidget *parent = nullptr);
+    ~BasePage() override;
 
     // Show database page: the chooser from GroupChoices(config), entry 0, FillGroupList(0).
     void open(const ConfigLines &config);
 
+    // Fills lv_view and RowFiles with the works of the group (0 = all), then the buttons.
+    void FillGroupList(int group);
+    // The work file behind each row, in row order.
+    QStringList rowFiles() const;
+    QStringList selectedFiles() const;
+    const SortState &sortState() const { return m_sort; }
+
+    // How the search and sections windows are shown; tests answer in place of exec().
+    void setModalRunner(std::function<void(QDialog &)> runner) { m_runModal = std::move(runner); }
+    TfrmSearch *searchWindow() const { return m_search; }
+    TfrmViewSections *sectionsWindow() const { return m_sections; }
+
 signals:
-    void searchRequested();   // "(Поиск)"
-    void sectionsRequested(); // "(По направлениям)"
+    void searchRequested();   // "(Поиск)", just before the search window is shown
+    void sectionsRequested(); // "(По направлениям)", just before the sections window is shown
+    // "Экспорт": the selected rows' files in row order, or every row's when none is selected.
+    void exportRequested(const QStringList &files);
+
+private slots:
+    void cb_groupCloseUp();
+    void lv_viewColumnClick(int column);
+    void lv_viewSelectItem();
+    void btn_viewClick();
+    void btn_editClick();
+    void btn_deleteClick();
+    void btn_addClick();
+    void btn_importClick();
+    void btn_searchClick();
+    void btn_wordClick();
+    void lbl_searchClick();
+    void lbl_sectionsClick();
 
 private:
+    void buildUi();
+    void showRows();
+    void updateButtons();
+    void refill();
+    QList<int> selectedRows() const;
+    void selectRow(int row);
+
     Services &m_services;
     QString m_programFolder;
     QString m_baseFolder;
+    ConfigLines m_config;
+    QList<WorkRow> m_rows; // row i of lv_view; its path is RowFiles entry i
+    SortState m_sort;
+    WorkFiler *m_filer = nullptr;
+    std::function<void(QDialog &)> m_runModal;
+
+    GroupChooser *cb_group = nullptr;
+    QTableWidget *lv_view = nullptr;
+    QLabel *lbl_sections = nullptr;
+    QLabel *lbl_search = nullptr;
+    QPushButton *btn_view = nullptr;
+    QPushButton *btn_edit = nullptr;
+    QPushButton *btn_delete = nullptr;
+    QPushButton *btn_add = nullptr;
+    QPushButton *btn_import = nullptr;
+    QPushButton *btn_search = nullptr;
+    QPushButton *btn_word = nullptr;
+    TfrmSearch *m_search = nullptr;
+    TfrmViewSections *m_sections = nullptr;
 };
 
 } // namespace lumo

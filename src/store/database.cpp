@@ -1,11 +1,146 @@
 #include "store/database.h"
 
+#include "store/linereader.h"
 #include "store/workfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace lumo {
+namespace {
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// "*.*" is every file, as the Windows masks have it, also a name without a dot.
+QStringList nameFilters(const QString &mask)
+{
+    if (mask.isEmpty() || mask == QLatin1String("*.*"))
+        return {QStringLiteral("*")};
+    return {mask};
+}
+
+// Entries of one folder in name order, letter case ignored (masks too).
+QFileInfoList entries(const QString &folder, QDir::Filters filters, const QString &mask = QString())
+{
+    QDir dir(folder);
+    if (!mask.isEmpty())
+        dir.setNameFilters(nameFilters(mask));
+    dir.setFilter(filters | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryInfoList();
+}
+
+bool isRealFolder(const QFileInfo &info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
+bool copyBytes(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // A failed copy leaves an existing target as it was.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buf.data(), buf.size());
+        if (got < 0) {
+            out.cancelWriting();
+            out.commit();
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (out.write(buf.constData(), got) != got) {
+            out.cancelWriting();
+            out.commit();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+bool copyTree(const QString &source, const QString &target, bool stopOnFailure, bool replaceExisting,
+              const QString &guard, bool nested)
+{
+    const QString src = withSlash(source);
+    const QString dst = withSlash(target);
+    if (!QFileInfo(src).isDir() || !QDir().mkpath(dst))
+        return false;
+    bool metEntry = false;
+    bool failed = false;
+    for (const QFileInfo &e : entries(src, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        // A target inside the source would be copied into itself without end.
+        if (!guard.isEmpty() && e.isDir() && e.canonicalFilePath() == guard)
+            continue;
+        metEntry = true;
+        bool ok;
+        if (isRealFolder(e))
+            ok = copyTree(src + e.fileName(), dst + e.fileName(), stopOnFailure, replaceExisting, guard, true);
+        else if (!replaceExisting && QFileInfo::exists(dst + e.fileName()))
+            ok = true;
+        else
+            ok = copyBytes(e.filePath(), dst + e.fileName());
+        if (!ok) {
+            failed = true;
+            if (stopOnFailure)
+                break;
+        }
+    }
+    // An empty folder inside the tree has been recreated: that is a success. Only an
+    // empty source as a whole reports false.
+    return (metEntry || nested) && !failed;
+}
+
+void makeRemovable(const QFileInfo &info)
+{
+    if (info.isSymLink())
+        return; // the permissions would be those of whatever the link points to
+    QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner;
+    if (info.isDir())
+        p |= QFile::ExeOwner;
+    QFile::setPermissions(info.filePath(), info.permissions() | p);
+}
+
+void emptyFolder(const QString &folder)
+{
+    for (const QFileInfo &e : entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        makeRemovable(e);
+        if (isRealFolder(e)) {
+            emptyFolder(withSlash(e.filePath()));
+            QDir().rmdir(e.filePath());
+        } else {
+            // A link is removed itself; what it points to is left alone.
+            QFile::remove(e.filePath());
+        }
+    }
+}
+
+QStringList findFiles(const QString &folder, const QString &mask, bool recursive)
+{
+    QStringList out;
+    const QString f = withSlash(folder);
+    const QStringList filters = nameFilters(mask);
+    for (const QFileInfo &e : entries(f, QDir::AllEntries | QDir::Hidden)) {
+        if (isRealFolder(e)) {
+            if (recursive)
+                out += findFiles(f + e.fileName(), mask, true);
+        } else if (e.isFile() && QDir::match(filters, e.fileName())) {
+            out << f + e.fileName();
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 QString TempFolder()
 {
@@ -58,6 +193,136 @@ QString NextFreeWorkName(const QString &folder)
         if (!QFileInfo::exists(path))
             return path;
     }
+}
+
+QStringList sortedEntryNames(const QString &folder, bool folders, const QString &mask)
+{
+    QStringList names;
+    if (folders) {
+        for (const QFileInfo &e : entries(folder, QDir::Dirs))
+            names << e.fileName();
+    } else {
+        for (const QFileInfo &e : entries(folder, QDir::Files | QDir::Hidden, mask))
+            names << e.fileName();
+    }
+    return names;
+}
+
+QStringList ListSubfolders(const QString &folder)
+{
+    const QString f = withSlash(folder);
+    QStringList out;
+    for (const QString &name : sortedEntryNames(f, true, QString()))
+        out << f + name + QLatin1Char('/');
+    return out;
+}
+
+QStringList ListFiles(const QString &folder, const QString &mask)
+{
+    const QString f = withSlash(folder);
+    QStringList out;
+    for (const QString &name : sortedEntryNames(f, false, mask))
+        out << f + name;
+    return out;
+}
+
+QStringList FindFiles(const QString &folder, const QString &mask, bool recursive)
+{
+    return findFiles(folder, mask, recursive);
+}
+
+bool CopyWorkFile(const QString &source, const QString &target)
+{
+    return copyBytes(source, target);
+}
+
+bool CopyFolderTree(const QString &source, const QString &target, bool stopOnFailure, bool replaceExisting)
+{
+    QString guard;
+    if (QFileInfo(source).isDir()) {
+        QDir().mkpath(withSlash(target));
+        guard = QFileInfo(target).canonicalFilePath();
+    }
+    return copyTree(source, target, stopOnFailure, replaceExisting, guard, false);
+}
+
+void DeleteFolderTree(const QString &folder, bool removeFolderItself)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return;
+    makeRemovable(info);
+    emptyFolder(withSlash(folder));
+    if (removeFolderItself) {
+        if (info.isSymLink())
+            QFile::remove(info.absoluteFilePath());
+        else
+            QDir().rmdir(info.absoluteFilePath());
+    }
+}
+
+QByteArray WorkHeadline::firstAuthorName() const
+{
+    QByteArray parts[3];
+    if (a1)
+        for (int i = 0; i < 3 && i < a1->size(); ++i)
+            parts[i] = a1->at(i);
+    return parts[0] + ' ' + parts[1] + ' ' + parts[2];
+}
+
+std::optional<WorkHeadline> ReadWorkHeadline(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const TagRange w = FindTag(path, kWholeText, "w");
+    if (!w.found())
+        return std::nullopt;
+    WorkHeadline h;
+    const TagRange data = FindTag(path, w, "data");
+    if (!data.found())
+        return h;
+    // The data block is small next to the attachments below it: read it once and look
+    // the fields up in memory, which finds what a file search over its range finds.
+    Lines block;
+    LineReader reader(path);
+    std::string_view line;
+    while (reader.next(line)) {
+        const int i = reader.lineNumber();
+        if (i < data.first)
+            continue;
+        if (i > data.last)
+            break;
+        block.append(QByteArray(line.data(), qsizetype(line.size())));
+    }
+    const auto one = [&block](const QByteArray &tag) -> std::optional<QByteArray> {
+        const std::optional<Lines> l = ReadTag(block, tag);
+        if (!l)
+            return std::nullopt;
+        return firstLine(l);
+    };
+    h.group = one("group");
+    h.section = one("section");
+    h.theme = one("theme");
+    h.a1 = ReadTag(block, "a1");
+    return h;
+}
+
+bool IsNewWork(const QString &workPath, const QString &groupFolder)
+{
+    const std::optional<WorkHeadline> work = ReadWorkHeadline(workPath);
+    if (!work)
+        return false;
+    const auto identity = [](const WorkHeadline &h) {
+        return QList<QByteArray>{h.section.value_or(QByteArray()), h.group.value_or(QByteArray()),
+                                 h.firstAuthorName(), h.theme.value_or(QByteArray())};
+    };
+    const QList<QByteArray> mine = identity(*work);
+    for (const QString &other : ListFiles(groupFolder, QStringLiteral("*.ldx"))) {
+        const std::optional<WorkHeadline> h = ReadWorkHeadline(other);
+        if (h && identity(*h) == mine)
+            return false;
+    }
+    return true;
 }
 
 } // namespace lumo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/tagged.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,6 +38,21 @@ void DeleteFolderTree(const QString &folder, bool removeFolderItself);
 // False when the file is no work file or the group folder already holds the same work
 // (same section, group, first author's three names and theme).
 bool IsNewWork(const QString &workPath, const QString &groupFolder);
+
+// The fields a list row and the duplicate test need, read in one pass over the data
+// block. A field is none when its tag is missing.
+struct WorkHeadline
+{
+    std::optional<QByteArray> group;
+    std::optional<QByteArray> section;
+    std::optional<QByteArray> theme;
+    std::optional<Lines> a1;
+
+    // Lines 0, 1 and 2 of a1 joined by single blanks; missing lines read as empty.
+    QByteArray firstAuthorName() const;
+};
+// None when the file is missing or holds no "w" tag. Throws IoError when it cannot be read.
+std::optional<WorkHeadline> ReadWorkHeadline(const QString &path);
 
 // Name order of every listing: by name, letter case ignored, the same on every file system.
 QStringList sortedEntryNames(const QString &folder, bool folders, const QString &mask);

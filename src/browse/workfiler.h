@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace lumo {
+
+class Launcher;
+class Prompter;
+
+// Where an edited work goes when its age group changed.
+enum class MoveTarget {
+    BaseGroupFolder,   // the main window: BaseFolder + g
+    BesideOwnFolder,   // the search and sections windows: the folder above the file's folder + g
+};
+
+// The filing operations of the database page and of the search and sections windows:
+// add through the data-entry program, import, edit (with the move to another group
+// folder) and delete. Messages go through the Prompter; the callers refill their lists.
+class WorkFiler
+{
+public:
+    enum class ImportOutcome { Filed, Missing, NotWork, NoGroup, Duplicate, CopyFailed };
+    struct ImportResult
+    {
+        ImportOutcome outcome = ImportOutcome::NotWork;
+        QString path; // where it was filed, or the target a copy failed to write
+    };
+
+    enum class EditOutcome { NothingSelected, Kept, Moved, MoveFailed, Gone };
+    struct EditResult
+    {
+        EditOutcome outcome = EditOutcome::NothingSelected;
+        QString path; // the work's path after the edit
+    };
+
+    WorkFiler(Prompter &prompter, Launcher &launcher, const QString &programFolder, const QString &baseFolder);
+
+    // Called with true just before the data-entry program starts and with false when it
+    // has ended (the main window hides itself meanwhile).
+    void setModuleHook(std::function<void(bool running)> hook) { m_hook = std::move(hook); }
+
+    QString entryProgram() const;
+
+    // "Добавить": the path the new work was filed under, empty when nothing was filed.
+    QString addWork();
+    // "Импорт": the file dialog, then importFile for each chosen file. The results in
+    // the dialog's order; empty when cancelled.
+    QList<ImportResult> importWorks();
+    ImportResult importFile(const QString &file);
+    // "Изменить" on the first of paths.
+    EditResult editWork(const QStringList &paths, MoveTarget rule);
+    // "Удалить" after its question; true when the question was answered Yes.
+    bool deleteWorks(const QStringList &paths);
+
+    static QString nothingSelectedText();
+    static QString cannotWriteText();
+    static QString deleteQuestionText();
+    static QString importFilter();
+
+private:
+    // Copies into folder under the smallest free number; the target, or empty after a
+    // failed copy (its message shown).
+    QString fileInto(const QString &source, const QString &folder);
+    void runEntry(const QString &argument);
+
+    Prompter &m_prompter;
+    Launcher &m_launcher;
+    QString m_programFolder;
+    QString m_baseFolder;
+    std::function<void(bool)> m_hook;
+};
+
+} // namespace lumo

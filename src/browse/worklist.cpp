@@ -1,0 +1,86 @@
+#include "browse/worklist.h"
+
+#include "store/cp1251.h"
+#include "store/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <numeric>
+
+namespace lumo {
+
+std::optional<WorkRow> ReadWorkRow(const ConfigLines &config, const QString &path)
+{
+    const std::optional<WorkHeadline> h = ReadWorkHeadline(path);
+    if (!h)
+        return std::nullopt;
+    WorkRow row;
+    row.path = path;
+    row.group = h->group.value_or(QByteArray());
+    if (h->section)
+        row.section = "(" + *h->section + ") " + SectionCaption(config, *h->section);
+    if (h->a1) {
+        // Only the lines that are there: a record cut short shows no trailing blanks.
+        row.participant = h->a1->mid(0, 3).join(' ');
+    }
+    row.work = h->theme.value_or(QByteArray());
+    return row;
+}
+
+QStringList GroupListFiles(const QString &baseFolder, int group)
+{
+    QStringList files;
+    if (group != 0) {
+        const QString folder = GroupFolder(baseFolder, group);
+        if (QFileInfo(folder).isDir())
+            files = ListFiles(folder, QStringLiteral("*.ldx"));
+        return files;
+    }
+    for (const QString &folder : ListSubfolders(baseFolder))
+        files += ListFiles(folder, QStringLiteral("*.ldx"));
+    return files;
+}
+
+QList<WorkRow> GroupListRows(const ConfigLines &config, const QString &baseFolder, int group)
+{
+    QList<WorkRow> rows;
+    for (const QString &path : GroupListFiles(baseFolder, group))
+        if (std::optional<WorkRow> row = ReadWorkRow(config, path))
+            rows.append(std::move(*row));
+    return rows;
+}
+
+QList<int> SortOrder(const QList<QByteArray> &keys, int direction)
+{
+    QList<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys, direction](int a, int b) {
+        const int c = cp1251::compareText(keys[a], keys[b]);
+        return direction > 0 ? c > 0 : c < 0;
+    });
+    return order;
+}
+
+QByteArray MainListCell(const WorkRow &row, int column)
+{
+    switch (column) {
+    case 0: return row.group;
+    case 1: return row.section;
+    case 2: return row.participant;
+    default: return row.work;
+    }
+}
+
+int FindNextParticipant(const QList<WorkRow> &rows, int firstSelected, const QByteArray &text)
+{
+    const QByteArray needle = cp1251::toLower(text);
+    for (int i = firstSelected < 0 ? 0 : firstSelected + 1; i < rows.size(); ++i) {
+        const WorkRow &r = rows[i];
+        if (cp1251::toLower(r.participant).contains(needle) || cp1251::toLower(r.work).contains(needle))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace lumo
