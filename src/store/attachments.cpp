@@ -1,0 +1,202 @@
+#include "store/attachments.h"
+
+#include "store/cp1251.h"
+#include "store/errors.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <array>
+#include <cstring>
+
+namespace lumo {
+namespace {
+
+struct HexTables
+{
+    std::array<char, 512> pairs{}; // byte -> two digits
+    std::array<signed char, 256> value{}; // digit -> 0..15; -1 ignored; -2 foreign
+    HexTables()
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            pairs[size_t(2 * b)] = digits[b >> 4];
+            pairs[size_t(2 * b + 1)] = digits[b & 15];
+            value[size_t(b)] = b <= 0x20 ? -1 : -2;
+        }
+        for (int d = 0; d < 10; ++d)
+            value[size_t('0' + d)] = static_cast<signed char>(d);
+        for (int d = 0; d < 6; ++d) {
+            value[size_t('A' + d)] = static_cast<signed char>(10 + d);
+            value[size_t('a' + d)] = static_cast<signed char>(10 + d);
+        }
+    }
+};
+
+const HexTables &tables()
+{
+    static const HexTables t;
+    return t;
+}
+
+// Line 0 of "name" inside the range, or none when the tag is missing.
+std::optional<QByteArray> nameLine(const QString &path, TagRange fk)
+{
+    const std::optional<Lines> name = ReadTag(path, "name", fk);
+    if (!name)
+        return std::nullopt;
+    return firstLine(name);
+}
+
+QByteArray nameKey(const QByteArray &name)
+{
+    return cp1251::asciiLower(cp1251::trimControl(name));
+}
+
+TagRange filesRange(const QString &path)
+{
+    const TagRange w = FindTag(path, kWholeText, "w");
+    if (!w.found())
+        return {};
+    return FindTag(path, w, "files");
+}
+
+QByteArray fTag(int k) { return "f" + QByteArray::number(k); }
+
+} // namespace
+
+size_t encodeHexLines(const unsigned char *in, size_t n, char *out)
+{
+    const char *pairs = tables().pairs.data();
+    char *o = out;
+    while (n > 0) {
+        const size_t take = n < kAttachmentLineBytes ? n : kAttachmentLineBytes;
+        for (size_t i = 0; i < take; ++i) {
+            std::memcpy(o, pairs + 2 * size_t(in[i]), 2);
+            o += 2;
+        }
+        *o++ = '\r';
+        *o++ = '\n';
+        in += take;
+        n -= take;
+    }
+    return size_t(o - out);
+}
+
+void HexDecoder::feed(std::string_view line)
+{
+    if (m_damaged)
+        return;
+    const signed char *value = tables().value.data();
+    const qsizetype start = m_out.size();
+    m_out.resize(start + qsizetype(line.size() / 2) + 1);
+    char *o = m_out.data() + start;
+    int high = m_high;
+    for (const char c : line) {
+        const int v = value[static_cast<unsigned char>(c)];
+        if (v >= 0) {
+            if (high < 0) {
+                high = v;
+            } else {
+                *o++ = char((high << 4) | v);
+                high = -1;
+            }
+        } else if (v == -2) {
+            m_damaged = true;
+            break;
+        }
+    }
+    m_high = high;
+    m_out.resize(qsizetype(o - m_out.data()));
+}
+
+std::optional<QByteArray> HexDecoder::finish()
+{
+    if (m_damaged || m_high >= 0)
+        return std::nullopt;
+    return m_out;
+}
+
+std::optional<QByteArray> decodeHexLines(const Lines &lines)
+{
+    HexDecoder d;
+    for (const QByteArray &l : lines)
+        d.feed(std::string_view(l.constData(), size_t(l.size())));
+    return d.finish();
+}
+
+TagRange FindAttachment(const QString &workPath, const QByteArray &name)
+{
+    if (!QFileInfo(workPath).isFile())
+        return {};
+    const TagRange files = filesRange(workPath);
+    if (!files.found())
+        return {};
+    const QByteArray wanted = nameKey(name);
+    for (int k = 1;; ++k) {
+        const TagRange fk = FindTag(workPath, files, fTag(k));
+        if (!fk.found())
+            return {};
+        const std::optional<QByteArray> n = nameLine(workPath, fk);
+        if (n && nameKey(*n) == wanted)
+            return fk;
+    }
+}
+
+Lines AttachmentNames(const QString &workPath)
+{
+    Lines out;
+    if (!QFileInfo(workPath).isFile())
+        return out;
+    const TagRange files = filesRange(workPath);
+    if (!files.found())
+        return out;
+    for (int k = 1;; ++k) {
+        const TagRange fk = FindTag(workPath, files, fTag(k));
+        if (!fk.found())
+            return out;
+        out.append(nameLine(workPath, fk).value_or(QByteArray()));
+    }
+}
+
+std::optional<QByteArray> DecodeAttachment(const QString &workPath, TagRange attachment)
+{
+    if (!attachment.found())
+        return std::nullopt;
+    const TagRange data = FindTag(workPath, attachment, "data");
+    if (!data.found())
+        return std::nullopt;
+    HexDecoder d;
+    forEachLineInRange(workPath, data, [&](std::string_view line) {
+        d.feed(line);
+        return !d.damaged();
+    });
+    return d.finish();
+}
+
+bool ExtractAttachment(const QString &workPath, TagRange attachment, const QString &targetPath)
+{
+    const std::optional<QByteArray> bytes = DecodeAttachment(workPath, attachment);
+    if (!bytes)
+        return false;
+    QSaveFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
+        throw IoError::cannotWrite(targetPath);
+    return true;
+}
+
+QString attachmentFileName(const QByteArray &nameLine)
+{
+    QString name = cp1251::toUnicode(cp1251::trimControl(nameLine));
+    const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    // A drive prefix such as "C:" is no part of a Linux name but would be on Windows.
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        name = name.mid(2);
+    name = name.trimmed();
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    return name;
+}
+
+} // namespace lumo

@@ -1,0 +1,342 @@
+#include "store/workwriter.h"
+
+#include "store/attachments.h"
+#include "store/cp1251.h"
+#include "store/errors.h"
+#include "store/linereader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstring>
+#include <vector>
+
+namespace lumo {
+namespace {
+
+constexpr size_t kOutBuffer = size_t(4) << 20;
+// Whole lines per read, so that line breaks fall every 127 bytes of the file.
+constexpr size_t kReadChunk = kAttachmentLineBytes * 8192;
+
+// Large buffered writes straight into the save file.
+class Output
+{
+public:
+    explicit Output(const QString &path) : m_path(path), m_file(path), m_buf(kOutBuffer)
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throw IoError::cannotWrite(path);
+    }
+
+    char *reserve(size_t n)
+    {
+        if (m_used + n > m_buf.size()) {
+            flush();
+            if (n > m_buf.size())
+                m_buf.resize(n);
+        }
+        return m_buf.data() + m_used;
+    }
+    void advance(size_t n) { m_used += n; }
+
+    void line(const char *data, size_t n)
+    {
+        char *p = reserve(n + 2);
+        std::memcpy(p, data, n);
+        p[n] = '\r';
+        p[n + 1] = '\n';
+        advance(n + 2);
+    }
+    void line(const QByteArray &l) { line(l.constData(), size_t(l.size())); }
+    void line(std::string_view l) { line(l.data(), l.size()); }
+    void line(const char *l) { line(l, std::strlen(l)); }
+
+    void flush()
+    {
+        if (m_used == 0)
+            return;
+        if (m_file.write(m_buf.data(), qint64(m_used)) != qint64(m_used))
+            throw IoError::cannotWrite(m_path);
+        m_used = 0;
+    }
+
+    void commit()
+    {
+        flush();
+        if (!m_file.commit())
+            throw IoError::cannotWrite(m_path);
+    }
+
+private:
+    QString m_path;
+    QSaveFile m_file;
+    std::vector<char> m_buf;
+    size_t m_used = 0;
+};
+
+// A value has one line in this format: a line break inside it would shift every field
+// behind it, so it becomes a blank.
+QByteArray oneLine(QByteArray value)
+{
+    for (char &c : value)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return value;
+}
+
+void writeField(Output &out, const char *tag, const QByteArray &value)
+{
+    out.line(QByteArray("[") + tag + "]");
+    out.line(oneLine(value));
+    out.line(QByteArray("[/") + tag + "]");
+}
+
+void writeText(Output &out, const QByteArray &tag, const Lines &text)
+{
+    out.line("[" + tag + "]");
+    bool any = false;
+    for (const QByteArray &l : text) {
+        if (l.contains('\r') || l.contains('\n')) {
+            const Lines parts = splitLinesAnyBreak(l);
+            for (const QByteArray &p : parts)
+                out.line(p);
+            any = any || !parts.isEmpty();
+        } else {
+            out.line(l);
+            any = true;
+        }
+    }
+    if (!any)
+        out.line("");
+    out.line("[/" + tag + "]");
+}
+
+template<size_t N>
+void writeRecord(Output &out, const QByteArray &tag, const std::array<QByteArray, N> &record)
+{
+    out.line("[" + tag + "]");
+    for (const QByteArray &v : record)
+        out.line(oneLine(v));
+    out.line("[/" + tag + "]");
+}
+
+void writeAttachmentHead(Output &out, int k, const QByteArray &name)
+{
+    const QByteArray fk = "f" + QByteArray::number(k);
+    out.line("[" + fk + "]");
+    writeField(out, "name", name);
+    out.line("[data]");
+}
+
+void writeAttachmentTail(Output &out, int k)
+{
+    out.line("[/data]");
+    out.line("[/f" + QByteArray::number(k) + "]");
+}
+
+// Calls the callback only when the percentage moves, so that a large file does not
+// flood the progress window.
+class Percent
+{
+public:
+    Percent(const WorkProgress &progress, QString text) : m_progress(progress), m_text(std::move(text)) {}
+    void update(qint64 done, qint64 total)
+    {
+        if (!m_progress)
+            return;
+        int p = total > 0 ? int(qMin<qint64>(100, done * 100 / total)) : 100;
+        if (p != m_last) {
+            m_last = p;
+            m_progress(m_text, p);
+        }
+    }
+
+private:
+    const WorkProgress &m_progress;
+    QString m_text;
+    int m_last = -1;
+};
+
+qint64 readFull(QFile &in, unsigned char *buf, qint64 n, const QString &path)
+{
+    qint64 got = 0;
+    while (got < n) {
+        const qint64 r = in.read(reinterpret_cast<char *>(buf) + got, n - got);
+        if (r < 0)
+            throw IoError::cannotRead(path);
+        if (r == 0)
+            break;
+        got += r;
+    }
+    return got;
+}
+
+void say(const WorkProgress &progress, const QString &text)
+{
+    if (progress)
+        progress(text, -1);
+}
+
+// A document from a folder, encoded on the way. False when it is missing or empty.
+bool writeFromFolder(Output &out, int k, const AttachmentRow &row, const QByteArray &name, const WorkProgress &progress)
+{
+    const QString path = row.source.isEmpty() ? row.name
+                                              : row.source + (row.source.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + row.name;
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw IoError::cannotOpen(path);
+    const qint64 total = in.size();
+    std::vector<unsigned char> chunk(kReadChunk);
+    qint64 got = readFull(in, chunk.data(), qint64(chunk.size()), path);
+    if (got == 0)
+        return false;
+    say(progress, QStringLiteral("Преобразование ") + row.name);
+    Percent percent(progress, QStringLiteral("Сохранение ") + row.name);
+    writeAttachmentHead(out, k, name);
+    qint64 done = 0;
+    while (got > 0) {
+        const size_t n = size_t(got);
+        char *p = out.reserve(encodedHexSize(n));
+        out.advance(encodeHexLines(chunk.data(), n, p));
+        done += got;
+        percent.update(done, total);
+        if (got < qint64(chunk.size()))
+            break;
+        got = readFull(in, chunk.data(), qint64(chunk.size()), path);
+    }
+    writeAttachmentTail(out, k);
+    return true;
+}
+
+// A document stored in another (or this very) work file: its lines are copied unchanged.
+bool writeFromWorkFile(Output &out, int k, const AttachmentRow &row, const QByteArray &name, const WorkProgress &progress)
+{
+    const QString path = storedSourcePath(row.source);
+    if (!QFileInfo(path).isFile())
+        return false;
+    const TagRange fk = FindAttachment(path, name);
+    if (!fk.found())
+        return false;
+    const TagRange data = FindTag(path, fk, "data");
+    if (!data.found() || data.last < data.first)
+        return false;
+    Percent percent(progress, QStringLiteral("Сохранение ") + row.name);
+    writeAttachmentHead(out, k, name);
+    const qint64 count = qint64(data.last) - data.first + 1;
+    qint64 done = 0;
+    forEachLineInRange(path, data, [&](std::string_view line) {
+        out.line(line);
+        percent.update(++done, count);
+        return true;
+    });
+    writeAttachmentTail(out, k);
+    return true;
+}
+
+std::optional<Lines> symposiumPart(const Lines &config, const QByteArray &tag)
+{
+    return ReadTag(ReadTag(config, "symposyoms"), tag);
+}
+
+} // namespace
+
+bool isStoredSource(const QString &source)
+{
+    return source.endsWith(QLatin1Char('?'));
+}
+
+QString storedSourcePath(const QString &source)
+{
+    return isStoredSource(source) ? source.left(source.size() - 1) : source;
+}
+
+std::optional<QByteArray> StandardTheme(const Lines &config, const QByteArray &section)
+{
+    if (section.isEmpty())
+        return std::nullopt;
+    const std::optional<Lines> entry = ReadTag(symposiumPart(config, "standart_theme"), section);
+    if (!entry || entry->isEmpty())
+        return std::nullopt;
+    return entry->first();
+}
+
+bool IsNoTeacherSection(const Lines &config, const QByteArray &section)
+{
+    const std::optional<Lines> codes = symposiumPart(config, "noteacher");
+    return codes && !section.isEmpty() && codes->contains(section);
+}
+
+void applySectionRules(WorkRecord &record, const Lines &config)
+{
+    if (const std::optional<QByteArray> theme = StandardTheme(config, record.section))
+        record.theme = *theme;
+    if (IsNoTeacherSection(config, record.section))
+        record.supervisors.clear();
+}
+
+MissingItem MissingMandatory(const WorkRecord &record, const Lines &config)
+{
+    if (record.group < 1)
+        return MissingItem::Group;
+    if (cp1251::trimControl(record.section).isEmpty())
+        return MissingItem::Section;
+    if (cp1251::trimControl(record.theme).isEmpty() && !StandardTheme(config, record.section))
+        return MissingItem::Theme;
+    if (record.authors.isEmpty())
+        return MissingItem::Author;
+    return MissingItem::None;
+}
+
+QStringList WriteWorkFile(const QString &target, const WorkRecord &record, const WorkProgress &progress)
+{
+    // Names first: a refused name must not cost the old file anything.
+    QList<QByteArray> names;
+    for (const AttachmentRow &row : record.attachments) {
+        const std::optional<QByteArray> n = cp1251::fromUnicode(row.name);
+        if (!n)
+            throw Error(QStringLiteral("Имя файла «%1» содержит знак «%2», которого нет в кодировке Windows-1251. "
+                                       "Переименуйте файл и добавьте его снова.")
+                            .arg(row.name, QString(cp1251::firstUnencodable(row.name))));
+        names.append(*n);
+    }
+
+    say(progress, QStringLiteral("Запись личных данных"));
+    Output out(target);
+    out.line("[level]");
+    out.line("w");
+    out.line("[/level]");
+    out.line("[w]");
+    out.line("[data]");
+    writeField(out, "group", QByteArray::number(record.group));
+    writeField(out, "section", record.section);
+    writeField(out, "theme", record.theme);
+    for (const QByteArray &tag : workTextTags())
+        writeText(out, tag, record.texts.value(tag));
+    for (qsizetype i = 0; i < record.authors.size(); ++i)
+        writeRecord(out, "a" + QByteArray::number(i + 1), record.authors[i]);
+    for (qsizetype i = 0; i < record.supervisors.size(); ++i)
+        writeRecord(out, "t" + QByteArray::number(i + 1), record.supervisors[i]);
+    out.line("[/data]");
+    out.line("[files]");
+
+    QStringList skipped;
+    int k = 1;
+    for (qsizetype i = 0; i < record.attachments.size(); ++i) {
+        const AttachmentRow &row = record.attachments[i];
+        say(progress, QStringLiteral("Обработка файла ") + row.name);
+        const bool stored = isStoredSource(row.source) ? writeFromWorkFile(out, k, row, names[i], progress)
+                                                       : writeFromFolder(out, k, row, names[i], progress);
+        if (stored)
+            ++k;
+        else
+            skipped.append(row.name);
+    }
+    out.line("[/files]");
+    out.line("[/w]");
+    out.commit();
+    return skipped;
+}
+
+} // namespace lumo

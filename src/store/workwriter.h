@@ -1,0 +1,72 @@
+#pragma once
+
+#include "store/tagged.h"
+#include "store/workfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace lumo {
+
+// One row of the data-entry program's file list.
+struct AttachmentRow
+{
+    QString name;   // the file's name without its folder
+    QString source; // the folder that holds it, or storedSource() of a work file
+};
+
+// A source that names a work file holding the attachment: its path followed by "?".
+inline QString storedSource(const QString &workPath) { return workPath + QLatin1Char('?'); }
+// Whether a row's document is stored in a work file rather than lying in a folder.
+bool isStoredSource(const QString &source);
+// The work file of a stored source (the text before its final "?").
+QString storedSourcePath(const QString &source);
+
+// Everything one work file holds, as code page 1251 bytes.
+struct WorkRecord
+{
+    int group = 0; // 0: none chosen
+    QByteArray section;
+    QByteArray theme;
+    // By tag name (workTextTags()); a missing or empty text is written as one empty line.
+    QMap<QByteArray, Lines> texts;
+    QList<TDataChild> authors;
+    QList<TDataTeach> supervisors;
+    QList<AttachmentRow> attachments;
+};
+
+// The first mandatory item that is missing, in the order the form moves to it.
+enum class MissingItem { None, Group, Section, Theme, Author };
+
+inline const QString kMandatoryMessage = QStringLiteral("Заполнены не все обязательные поля");
+
+// Group chosen, section chosen, a theme or one fixed for the section by the
+// configuration, at least one author.
+MissingItem MissingMandatory(const WorkRecord &record, const Lines &config);
+
+// First line of the configuration's standart_theme entry for the code; none when the
+// code has no entry or the entry is empty.
+std::optional<QByteArray> StandardTheme(const Lines &config, const QByteArray &section);
+// Whether the code is a line of the configuration's noteacher list.
+bool IsNoTeacherSection(const Lines &config, const QByteArray &section);
+// What the form does for a section: a fixed theme replaces the typed one, and a section
+// without supervisors drops them.
+void applySectionRules(WorkRecord &record, const Lines &config);
+
+// Progress of a write: a text for the progress window and a percentage (-1: none).
+using WorkProgress = std::function<void(const QString &text, int percent)>;
+
+// Writes the whole work file through QSaveFile, so the old file stays intact until the
+// new one is complete; the target may itself be the source of stored rows. Rows whose
+// file is missing or empty, or whose stored attachment is not found or empty, are passed
+// over, take no number, and are returned by name. Throws IoError when a file cannot be
+// read or written, and Error for a file name that code page 1251 cannot hold. An
+// exception from the progress callback abandons the write the same way.
+QStringList WriteWorkFile(const QString &target, const WorkRecord &record, const WorkProgress &progress = {});
+
+} // namespace lumo
