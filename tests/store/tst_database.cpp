@@ -1,0 +1,207 @@
+#include "../browse/workfixture.h"
+#include "store/database.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumo;
+using namespace lumo::test;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString dir(const QString &name) const { return m_tmp.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
+
+private slots:
+    void nextFreeWorkName_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing folder") << QStringList{QStringLiteral("-")} << 1;
+        QTest::newRow("empty folder") << QStringList{} << 1;
+        QTest::newRow("gap reused") << QStringList{QStringLiteral("LumoDataFile(1).ldx"), QStringLiteral("LumoDataFile(3).ldx")} << 2;
+        QTest::newRow("after the last") << QStringList{QStringLiteral("LumoDataFile(1).ldx"), QStringLiteral("LumoDataFile(2).ldx")} << 3;
+        QTest::newRow("other names do not count") << QStringList{QStringLiteral("LumoDataFile.ldx"), QStringLiteral("x.ldx")} << 1;
+    }
+    void nextFreeWorkName()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(int, expected);
+        const QString folder = dir(QString::fromLatin1(QTest::currentDataTag()));
+        if (existing != QStringList{QStringLiteral("-")}) {
+            QDir().mkpath(folder);
+            for (const QString &n : existing)
+                writeBytes(folder + n, "x");
+        }
+        // Without the trailing separator as well.
+        QString bare = folder;
+        bare.chop(1);
+        QCOMPARE(NextFreeWorkName(bare), folder + QStringLiteral("LumoDataFile(%1).ldx").arg(expected));
+    }
+
+    void groupOfWork_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("expected"); // 0: none
+        WorkSpec w;
+        QTest::newRow("2") << workBytes(w) << 2;
+        w.group = "12";
+        QTest::newRow("12") << workBytes(w) << 12;
+        for (const char *bad : {"abc", "0", " 2", "+2", "2.0", "-1", ""}) {
+            w.group = bad;
+            QTest::newRow(qPrintable(QStringLiteral("bad '%1'").arg(QLatin1String(bad)))) << workBytes(w) << 0;
+        }
+        w = WorkSpec();
+        w.withGroup = false;
+        QTest::newRow("no group tag") << workBytes(w) << 0;
+        QTest::newRow("not a work") << schoolBytes() << 0;
+    }
+    void groupOfWork()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, expected);
+        const QString path = dir(QStringLiteral("group")) + QStringLiteral("w.ldx");
+        writeBytes(path, bytes);
+        const std::optional<int> g = GroupOfWork(path);
+        QCOMPARE(g.value_or(0), expected);
+    }
+
+    void listingsInNameOrderIgnoringCase()
+    {
+        const QString f = dir(QStringLiteral("listing"));
+        for (const char *n : {"b", "A", "c", ".hidden"})
+            QDir().mkpath(f + QLatin1String(n));
+        for (const char *n : {"b.ldx", "A.LDX", "c.ldx", ".h.ldx", "d.txt"})
+            writeBytes(f + QLatin1String(n), "x");
+        QCOMPARE(ListSubfolders(f), (QStringList{f + "A/", f + "b/", f + "c/"}));
+        QCOMPARE(ListFiles(f), (QStringList{f + ".h.ldx", f + "A.LDX", f + "b.ldx", f + "c.ldx"}));
+        QCOMPARE(ListFiles(f, QStringLiteral("*.*")),
+                 (QStringList{f + ".h.ldx", f + "A.LDX", f + "b.ldx", f + "c.ldx", f + "d.txt"}));
+        QVERIFY(ListFiles(dir(QStringLiteral("missing"))).isEmpty());
+    }
+
+    void findFilesKeepsSubfoldersInPlace()
+    {
+        const QString f = dir(QStringLiteral("find"));
+        writeBytes(f + "a.ldx", "x");
+        writeBytes(f + "B/x.LDX", "x");
+        writeBytes(f + "B/deep/y.ldx", "x");
+        writeBytes(f + "B/note.txt", "x");
+        writeBytes(f + "c.ldx", "x");
+        QCOMPARE(FindFiles(f, QStringLiteral("*.ldx"), true),
+                 (QStringList{f + "a.ldx", f + "B/deep/y.ldx", f + "B/x.LDX", f + "c.ldx"}));
+        QCOMPARE(FindFiles(f, QStringLiteral("*.ldx"), false), (QStringList{f + "a.ldx", f + "c.ldx"}));
+    }
+
+    void copyWorkFileReplacesAndReportsFailure()
+    {
+        const QString f = dir(QStringLiteral("copy"));
+        writeBytes(f + "src.ldx", "new\r\n");
+        writeBytes(f + "dst.ldx", "old\r\n");
+        QVERIFY(CopyWorkFile(f + "src.ldx", f + "dst.ldx"));
+        QCOMPARE(readBytes(f + "dst.ldx"), QByteArray("new\r\n"));
+        QVERIFY(!CopyWorkFile(f + "src.ldx", f + "no/such/folder/dst.ldx"));
+        QVERIFY(!CopyWorkFile(f + "missing.ldx", f + "dst.ldx"));
+        QCOMPARE(readBytes(f + "dst.ldx"), QByteArray("new\r\n"));
+    }
+
+    void copyFolderTreeRecreatesNesting()
+    {
+        const QString src = dir(QStringLiteral("tree-src"));
+        const QString dst = dir(QStringLiteral("tree-dst/a/b"));
+        writeBytes(src + "1.ldx", "one");
+        writeBytes(src + "2/LumoDataFile(1).ldx", "two");
+        writeBytes(src + "2/deeper/.hidden", "three");
+        QDir().mkpath(src + "empty");
+        QVERIFY(CopyFolderTree(src, dst, false, true));
+        QCOMPARE(readBytes(dst + "1.ldx"), QByteArray("one"));
+        QCOMPARE(readBytes(dst + "2/LumoDataFile(1).ldx"), QByteArray("two"));
+        QCOMPARE(readBytes(dst + "2/deeper/.hidden"), QByteArray("three"));
+        QVERIFY(QFileInfo(dst + "empty").isDir());
+    }
+
+    void copyFolderTreeWithoutReplacing()
+    {
+        const QString src = dir(QStringLiteral("keep-src"));
+        const QString dst = dir(QStringLiteral("keep-dst"));
+        writeBytes(src + "a.ldx", "new");
+        writeBytes(src + "b.ldx", "new");
+        writeBytes(dst + "a.ldx", "old");
+        QVERIFY(CopyFolderTree(src, dst, true, false));
+        QCOMPARE(readBytes(dst + "a.ldx"), QByteArray("old"));
+        QCOMPARE(readBytes(dst + "b.ldx"), QByteArray("new"));
+        QVERIFY(CopyFolderTree(src, dst, true, true));
+        QCOMPARE(readBytes(dst + "a.ldx"), QByteArray("new"));
+    }
+
+    void copyFolderTreeFailures()
+    {
+        QDir().mkpath(dir(QStringLiteral("empty-src")));
+        QVERIFY(!CopyFolderTree(dir(QStringLiteral("empty-src")), dir(QStringLiteral("empty-dst")), false, true));
+        QVERIFY(!CopyFolderTree(dir(QStringLiteral("no-src")), dir(QStringLiteral("no-dst")), false, true));
+        // A target that cannot be made: a file stands where its folder would be.
+        writeBytes(dir(QStringLiteral("fail-src")) + "a", "x");
+        writeBytes(m_tmp.path() + "/blocker", "x");
+        QVERIFY(!CopyFolderTree(dir(QStringLiteral("fail-src")), m_tmp.path() + "/blocker/t", false, true));
+    }
+
+    void copyFolderTreeIntoItself()
+    {
+        const QString src = dir(QStringLiteral("self"));
+        writeBytes(src + "a.ldx", "x");
+        QVERIFY(CopyFolderTree(src, src + "copy", false, true));
+        QCOMPARE(readBytes(src + "copy/a.ldx"), QByteArray("x"));
+        QVERIFY(!QFileInfo::exists(src + "copy/copy"));
+    }
+
+    void deleteFolderTree()
+    {
+        const QString f = dir(QStringLiteral("del"));
+        const QString outside = dir(QStringLiteral("outside"));
+        writeBytes(outside + "keep.ldx", "x");
+        writeBytes(f + "ro.ldx", "x");
+        writeBytes(f + "sub/ro.ldx", "x");
+        QFile::setPermissions(f + "ro.ldx", QFile::ReadOwner);
+        QFile::setPermissions(f + "sub/ro.ldx", QFile::ReadOwner);
+        QFile::setPermissions(f + "sub", QFile::ReadOwner | QFile::ExeOwner);
+        QVERIFY(QFile::link(outside, f + "link"));
+
+        DeleteFolderTree(f, false);
+        QVERIFY(QFileInfo(f).isDir());
+        QVERIFY(QDir(f).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        QCOMPARE(readBytes(outside + "keep.ldx"), QByteArray("x"));
+
+        writeBytes(f + "a", "x");
+        DeleteFolderTree(f, true);
+        QVERIFY(!QFileInfo::exists(f));
+        DeleteFolderTree(f, true); // a missing folder: nothing happens
+    }
+
+    void isNewWork()
+    {
+        const QString g = dir(QStringLiteral("isnew/2"));
+        const QString in = dir(QStringLiteral("incoming"));
+        QDir().mkpath(g);
+        writeWork(in + "same.ldx");
+        QVERIFY(IsNewWork(in + "same.ldx", g)); // an empty group folder
+
+        WorkSpec stored;
+        stored.attachment = "other bytes";
+        writeWork(g + "LumoDataFile(1).ldx", stored);
+        writeBytes(g + "LumoDataFile(2).ldx", schoolBytes());
+        QVERIFY(!IsNewWork(in + "same.ldx", g)); // same identity, other bytes
+
+        WorkSpec other;
+        other.theme = cp("солнечные часы"); // letter case counts
+        writeWork(in + "other.ldx", other);
+        QVERIFY(IsNewWork(in + "other.ldx", g));
+
+        writeBytes(in + "school.ldx", schoolBytes());
+        QVERIFY(!IsNewWork(in + "school.ldx", g));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
