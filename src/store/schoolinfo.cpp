@@ -1,0 +1,183 @@
+#include "store/schoolinfo.h"
+
+#include "store/cp1251.h"
+#include "store/errors.h"
+#include "store/linereader.h"
+
+#include <QSaveFile>
+
+namespace lumo {
+namespace {
+
+// The positions of the seven required digits in "(___)___-__-__".
+constexpr int kRequiredDigits[] = {5, 6, 7, 9, 10, 12, 13};
+
+// Blanks and control characters only, as the byte rule of the data files trims.
+bool isBlank(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0x20)
+            return false;
+    return true;
+}
+
+// Type, city, name: the order in which the first missing one takes the focus.
+constexpr int kInstitutionOrder[] = {InstitutionTypeLine, SchoolCityLine, InstitutionNameLine};
+
+constexpr int kMandatoryOrder[] = {
+    CoordinatorSurnameLine, CoordinatorNameLine, CoordinatorPatronymicLine, SchoolAddressLine,
+    SchoolEmailLine,        DirectorSurnameLine, DirectorNameLine,          DirectorPatronymicLine,
+};
+
+// Every field as the page shows it, top to bottom, left to right.
+constexpr int kPageOrder[] = {
+    SchoolCityLine,           InstitutionTypeLine,       InstitutionNameLine,     InstitutionNumberLine,
+    SchoolAddressLine,        SchoolPhoneLine,           SchoolEmailLine,         CoordinatorSurnameLine,
+    CoordinatorNameLine,      CoordinatorPatronymicLine, CoordinatorWorkPhoneLine, CoordinatorHomePhoneLine,
+    DirectorSurnameLine,      DirectorNameLine,          DirectorPatronymicLine,  SecretaryPhoneLine,
+    FaxLine,
+};
+
+} // namespace
+
+bool isPhoneLine(int line)
+{
+    return line == SchoolPhoneLine || line == CoordinatorWorkPhoneLine || line == CoordinatorHomePhoneLine
+        || line == SecretaryPhoneLine || line == FaxLine;
+}
+
+bool isNameLine(int line)
+{
+    return (line >= CoordinatorSurnameLine && line <= CoordinatorPatronymicLine)
+        || (line >= DirectorSurnameLine && line <= DirectorPatronymicLine);
+}
+
+QString schoolFieldTitle(int line)
+{
+    switch (line) {
+    case SchoolCaptionLine: return QStringLiteral("Название учебного заведения");
+    case SchoolAddressLine: return QStringLiteral("Адрес");
+    case SchoolPhoneLine: return QStringLiteral("Телефон");
+    case SchoolEmailLine: return QStringLiteral("Адрес электронной почты");
+    case CoordinatorSurnameLine: return QStringLiteral("Фамилия координатора");
+    case CoordinatorNameLine: return QStringLiteral("Имя координатора");
+    case CoordinatorPatronymicLine: return QStringLiteral("Отчество координатора");
+    case CoordinatorWorkPhoneLine: return QStringLiteral("Телефон рабочий");
+    case CoordinatorHomePhoneLine: return QStringLiteral("Телефон домашний");
+    case DirectorSurnameLine: return QStringLiteral("Фамилия директора");
+    case DirectorNameLine: return QStringLiteral("Имя директора");
+    case DirectorPatronymicLine: return QStringLiteral("Отчество директора");
+    case SecretaryPhoneLine: return QStringLiteral("Телефон секретаря");
+    case FaxLine: return QStringLiteral("Факс");
+    case InstitutionTypeLine: return QStringLiteral("Тип");
+    case InstitutionNameLine: return QStringLiteral("Наименование");
+    case InstitutionNumberLine: return QStringLiteral("Номер");
+    case SchoolCityLine: return QStringLiteral("Город");
+    default: return QString();
+    }
+}
+
+PhoneState phoneState(const QString &text)
+{
+    if (text.isEmpty() || text == kEmptyPhone)
+        return PhoneState::Empty;
+    if (text.size() != kEmptyPhone.size())
+        return PhoneState::Incomplete;
+    for (int pos : kRequiredDigits)
+        if (!text.at(pos).isDigit())
+            return PhoneState::Incomplete;
+    return PhoneState::Complete;
+}
+
+QByteArray composeSchoolCaption(const QByteArray &type, const QByteArray &name, const QByteArray &number)
+{
+    QByteArray caption = type + ' ' + name;
+    if (!cp1251::trimControl(number).isEmpty())
+        caption += " \xB9" + number; // "№" in code page 1251
+    return caption;
+}
+
+SchoolCheck checkSchoolForm(const SchoolForm &form)
+{
+    const auto &t = form.texts;
+    for (int line : kInstitutionOrder)
+        if (isBlank(t[size_t(line)]))
+            return {SchoolProblem::Missing, line, QChar()};
+    for (int line : kMandatoryOrder)
+        if (isBlank(t[size_t(line)]))
+            return {SchoolProblem::Missing, line, QChar()};
+    for (int line : kPageOrder) {
+        const QString &text = t[size_t(line)];
+        if (isPhoneLine(line) && phoneState(text) == PhoneState::Incomplete)
+            return {SchoolProblem::IncompletePhone, line, QChar()};
+        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+            return {SchoolProblem::LineBreak, line, QChar()};
+        const QChar bad = cp1251::firstUnencodable(text);
+        if (!bad.isNull())
+            return {SchoolProblem::Unencodable, line, bad};
+    }
+    return {};
+}
+
+QString schoolCheckMessage(const SchoolCheck &check)
+{
+    const QString field = schoolFieldTitle(check.line);
+    switch (check.problem) {
+    case SchoolProblem::None:
+        return QString();
+    case SchoolProblem::Missing:
+        return QStringLiteral("Заполнены не все обязательные поля");
+    case SchoolProblem::IncompletePhone:
+        return QStringLiteral("В поле \"%1\" номер введён не полностью. Введите все семь цифр номера, "
+                              "очистите поле или нажмите Esc, чтобы отменить изменения.")
+            .arg(field);
+    case SchoolProblem::Unencodable:
+        return QStringLiteral("Поле \"%1\" содержит символ «%2», который нельзя сохранить. "
+                              "Замените или удалите его.")
+            .arg(field, QString(check.character));
+    case SchoolProblem::LineBreak:
+        return QStringLiteral("Поле \"%1\" содержит перевод строки. Введите текст в одну строку.").arg(field);
+    }
+    return QString();
+}
+
+std::array<QByteArray, kSchoolLineCount> schoolDataLines(const SchoolForm &form)
+{
+    std::array<QByteArray, kSchoolLineCount> data;
+    for (int line = 1; line < kSchoolLineCount; ++line) {
+        const QString &text = form.texts[size_t(line)];
+        if (isPhoneLine(line) && phoneState(text) == PhoneState::Empty)
+            continue;
+        data[size_t(line)] = cp1251::fromUnicode(text).value_or(QByteArray());
+    }
+    data[SchoolCaptionLine] = composeSchoolCaption(data[InstitutionTypeLine], data[InstitutionNameLine],
+                                                   data[InstitutionNumberLine]);
+    return data;
+}
+
+QByteArray schoolFileBytes(const std::array<QByteArray, kSchoolLineCount> &data)
+{
+    Lines lines = {"[level]", "s", "[/level]", "[data]"};
+    for (const QByteArray &line : data)
+        lines.append(line);
+    lines.append("[/data]");
+    return joinCrLf(lines);
+}
+
+void writeSchoolFile(const QString &path, const std::array<QByteArray, kSchoolLineCount> &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IoError::cannotWrite(path);
+    const QByteArray bytes = schoolFileBytes(data);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw IoError::cannotWrite(path);
+}
+
+std::optional<Lines> readSchoolData(const QString &path)
+{
+    // ReadTag answers none for a missing file and for a file without the tag.
+    return ReadTag(path, "data");
+}
+
+} // namespace lumo
