@@ -1,0 +1,452 @@
+#include "store/attachments.h"
+#include "store/cp1251.h"
+#include "store/errors.h"
+#include "store/linereader.h"
+#include "store/workfile.h"
+#include "store/workwriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumo;
+
+Q_DECLARE_METATYPE(lumo::MissingItem)
+
+namespace {
+
+QByteArray cp(const char *utf8) { return *cp1251::fromUnicode(QString::fromUtf8(utf8)); }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray bytes127()
+{
+    QByteArray b;
+    for (int i = 0; i < 127; ++i)
+        b.append(char(i));
+    return b;
+}
+
+QByteArray bytes128()
+{
+    QByteArray b;
+    for (int i = 0; i < 128; ++i)
+        b.append(char((i * 7 + 3) % 256));
+    return b;
+}
+
+// The work of tests/data/workfile/golden.ldx; its documents lie in folder.
+WorkRecord goldenRecord(const QString &folder)
+{
+    WorkRecord r;
+    r.group = 2;
+    r.section = "1.2";
+    r.theme = cp("Исследование света");
+    r.texts.insert("description", {cp("Первая строка"), cp("  вторая с отступом")});
+    r.texts.insert("con", {cp("Вывод.")});
+    TDataChild a;
+    a[0] = cp("ИВАНОВ");
+    a[1] = cp("Иван");
+    a[2] = cp("Иванович");
+    a[6] = cp("МОУ лицей №5");
+    a[7] = cp("9 класс");
+    a[22] = cp("МОУ");
+    a[23] = cp("лицей");
+    a[24] = "5";
+    r.authors = {a};
+    r.supervisors = {TDataTeach{cp("Петрова"), cp("Анна"), cp("Сергеевна"), cp("учитель физики"), "", ""}};
+    r.attachments = {{QStringLiteral("a.bin"), folder},
+                     {QStringLiteral("пусто.txt"), folder},
+                     {QStringLiteral("отчёт.doc"), folder},
+                     {QStringLiteral("нет.doc"), folder}};
+    return r;
+}
+
+void writeGoldenDocuments(const QString &folder)
+{
+    writeBytes(folder + "/a.bin", bytes127());
+    writeBytes(folder + "/пусто.txt", QByteArray());
+    writeBytes(folder + "/отчёт.doc", bytes128());
+}
+
+WorkRecord minimalRecord()
+{
+    WorkRecord r;
+    r.group = 1;
+    r.section = "12.1";
+    r.theme = "T";
+    TDataChild a;
+    a[0] = "A";
+    r.authors = {a};
+    return r;
+}
+
+// A work file laid out by hand, with attachments whose data lines the writer never
+// produces (lower case, odd lengths) and f-tags without a name.
+QByteArray handMadeWork()
+{
+    return "[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[group]\r\n1\r\n[/group]\r\n[/data]\r\n[files]\r\n"
+           "[f1]\r\n[data]\r\n41\r\n[/data]\r\n[/f1]\r\n"
+           "[f2]\r\n[name]\r\n  Report.doc \r\n[/name]\r\n[data]\r\n4a4\r\nb\r\n[/data]\r\n[/f2]\r\n"
+           "[f3]\r\n[name]\r\nREPORT.DOC\r\n[/name]\r\n[data]\r\n4C\r\n[/data]\r\n[/f3]\r\n"
+           "[f4]\r\n[name]\r\nempty.doc\r\n[/name]\r\n[data]\r\n[/data]\r\n[/f4]\r\n"
+           "[/files]\r\n[/w]\r\n";
+}
+
+} // namespace
+
+class TestWorkFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writerGivesExactLayout()
+    {
+        QTemporaryDir dir;
+        writeGoldenDocuments(dir.path());
+        const QString target = dir.filePath("work.ldx");
+        const QStringList skipped = WriteWorkFile(target, goldenRecord(dir.path()));
+        QCOMPARE(skipped, QStringList({QStringLiteral("пусто.txt"), QStringLiteral("нет.doc")}));
+        const QByteArray golden = readAll(QStringLiteral(LUMO_TEST_DATA "/workfile/golden.ldx"));
+        QVERIFY(!golden.isEmpty());
+        QCOMPARE(readAll(target), golden);
+    }
+
+    void workWithoutAttachmentsOrSupervisors()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("w.ldx");
+        WriteWorkFile(target, minimalRecord());
+        const QByteArray b = readAll(target);
+        QVERIFY(b.startsWith("[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[group]\r\n1\r\n[/group]\r\n"));
+        QVERIFY(b.endsWith("[/a1]\r\n[/data]\r\n[files]\r\n[/files]\r\n[/w]\r\n"));
+        QVERIFY(!b.contains("[t1]"));
+        // An empty text still takes its line.
+        QVERIFY(b.contains("[dis]\r\n\r\n[/dis]\r\n"));
+    }
+
+    void roundTripThroughReaders()
+    {
+        QTemporaryDir dir;
+        writeGoldenDocuments(dir.path());
+        const QString path = dir.filePath("work.ldx");
+        const WorkRecord rec = goldenRecord(dir.path());
+        WriteWorkFile(path, rec);
+
+        const WorkReader r(path);
+        QVERIFY(r.hasW());
+        QVERIFY(IsWorkLevel(path));
+        QCOMPARE(r.field("group"), QByteArray("2"));
+        QCOMPARE(r.field("section"), rec.section);
+        QCOMPARE(r.field("theme"), rec.theme);
+        QCOMPARE(*r.lines("description"), rec.texts.value("description"));
+        QCOMPARE(*r.lines("result"), Lines({QByteArray()}));
+        QCOMPARE(r.authors(), rec.authors);
+        QCOMPARE(r.supervisors(), rec.supervisors);
+        QVERIFY(r.has("a1"));
+        QVERIFY(!HasTag(path, r.dataRange(), "a2"));
+        QCOMPARE(r.firstAuthorName(), cp("ИВАНОВ Иван Иванович"));
+
+        QCOMPARE(AttachmentNames(path), Lines({"a.bin", cp("отчёт.doc")}));
+        QCOMPARE(DecodeAttachment(path, FindAttachment(path, "A.BIN")), std::optional<QByteArray>(bytes127()));
+        const TagRange second = FindAttachment(path, cp("отчёт.doc"));
+        QCOMPARE(DecodeAttachment(path, second), std::optional<QByteArray>(bytes128()));
+        QCOMPARE(FindAttachment(path, cp("пусто.txt")), TagRange());
+
+        const QString out = dir.filePath("extracted.doc");
+        QVERIFY(ExtractAttachment(path, second, out));
+        QCOMPARE(readAll(out), bytes128());
+    }
+
+    void lineBreakInsideValueKeepsTheRecord()
+    {
+        QTemporaryDir dir;
+        WorkRecord rec = minimalRecord();
+        rec.theme = "one\r\ntwo";
+        rec.authors[0][5] = "street\n5";
+        rec.authors[0][6] = "school";
+        rec.texts.insert("hyp", {"a\r\nb", "c"});
+        const QString path = dir.filePath("w.ldx");
+        WriteWorkFile(path, rec);
+        const WorkReader r(path);
+        QCOMPARE(r.field("theme"), QByteArray("one  two"));
+        QCOMPARE(r.authors().value(0)[5], QByteArray("street 5"));
+        QCOMPARE(r.authors().value(0)[6], QByteArray("school"));
+        QCOMPARE(*r.lines("hyp"), Lines({"a", "b", "c"}));
+    }
+
+    void storedRowsCopyLinesUnchanged()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath("source.ldx");
+        writeBytes(source, handMadeWork());
+        WorkRecord rec = minimalRecord();
+        rec.attachments = {{QStringLiteral("report.doc"), storedSource(source)},
+                           {QStringLiteral("missing.doc"), storedSource(source)},
+                           {QStringLiteral("empty.doc"), storedSource(source)},
+                           {QStringLiteral("x.doc"), storedSource(dir.filePath("gone.ldx"))},
+                           {QStringLiteral("REPORT.DOC"), storedSource(source)}};
+        const QString target = dir.filePath("target.ldx");
+        const QStringList skipped = WriteWorkFile(target, rec);
+        QCOMPARE(skipped, QStringList({"missing.doc", "empty.doc", "x.doc"}));
+        const QByteArray b = readAll(target);
+        // The first match (f2) both times, under the row's own name, numbered without gaps.
+        QVERIFY(b.contains("[files]\r\n[f1]\r\n[name]\r\nreport.doc\r\n[/name]\r\n[data]\r\n4a4\r\nb\r\n[/data]\r\n[/f1]\r\n"
+                           "[f2]\r\n[name]\r\nREPORT.DOC\r\n[/name]\r\n[data]\r\n4a4\r\nb\r\n[/data]\r\n[/f2]\r\n[/files]\r\n"));
+    }
+
+    void rewriteInPlaceKeepsStoredDocuments()
+    {
+        QTemporaryDir dir;
+        writeGoldenDocuments(dir.path());
+        const QString path = dir.filePath("work.ldx");
+        WriteWorkFile(path, goldenRecord(dir.path()));
+        QFile::remove(dir.filePath("a.bin"));
+        QFile::remove(dir.filePath("отчёт.doc"));
+
+        // Edited in place: the documents come from the very file being replaced.
+        WorkRecord edit = goldenRecord(dir.path());
+        edit.theme = "Edited";
+        edit.attachments = {{QStringLiteral("отчёт.doc"), storedSource(path)}, {QStringLiteral("a.bin"), storedSource(path)}};
+        QVERIFY(WriteWorkFile(path, edit).isEmpty());
+        QCOMPARE(WorkReader(path).field("theme"), QByteArray("Edited"));
+        QCOMPARE(AttachmentNames(path), Lines({cp("отчёт.doc"), "a.bin"}));
+        QCOMPARE(DecodeAttachment(path, FindAttachment(path, cp("отчёт.doc"))), std::optional<QByteArray>(bytes128()));
+        QCOMPARE(DecodeAttachment(path, FindAttachment(path, "a.bin")), std::optional<QByteArray>(bytes127()));
+    }
+
+    void interruptedWriteLeavesOldFile()
+    {
+        QTemporaryDir dir;
+        writeGoldenDocuments(dir.path());
+        const QString path = dir.filePath("work.ldx");
+        writeBytes(path, "old contents\r\n");
+        bool thrown = false;
+        try {
+            WriteWorkFile(path, goldenRecord(dir.path()), [](const QString &text, int) {
+                if (text.startsWith(QStringLiteral("Сохранение")))
+                    throw IoError(QStringLiteral("stop"));
+            });
+        } catch (const IoError &) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QCOMPARE(readAll(path), QByteArray("old contents\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList({"work.ldx*"}, QDir::Files | QDir::Hidden), QStringList({"work.ldx"}));
+    }
+
+    void unencodableNameIsRefusedBeforeWriting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("work.ldx");
+        writeBytes(path, "old\r\n");
+        WorkRecord rec = minimalRecord();
+        rec.attachments = {{QStringLiteral("日本.doc"), dir.path()}};
+        QVERIFY_THROWS_EXCEPTION(Error, WriteWorkFile(path, rec));
+        QCOMPARE(readAll(path), QByteArray("old\r\n"));
+    }
+
+    void unwritableTargetThrows()
+    {
+        QVERIFY_THROWS_EXCEPTION(IoError, WriteWorkFile(QStringLiteral("/nonexistent-folder/w.ldx"), minimalRecord()));
+    }
+
+    void progressTexts()
+    {
+        QTemporaryDir dir;
+        writeGoldenDocuments(dir.path());
+        WorkRecord rec = goldenRecord(dir.path());
+        rec.attachments = {{QStringLiteral("a.bin"), dir.path()}, {QStringLiteral("нет.doc"), dir.path()}};
+        QStringList seen;
+        WriteWorkFile(dir.filePath("w.ldx"), rec, [&](const QString &text, int percent) {
+            seen << (percent < 0 ? text : text + QStringLiteral(" %1%").arg(percent));
+        });
+        QCOMPARE(seen, QStringList({QStringLiteral("Запись личных данных"), QStringLiteral("Обработка файла a.bin"),
+                                    QStringLiteral("Преобразование a.bin"), QStringLiteral("Сохранение a.bin 100%"),
+                                    QStringLiteral("Обработка файла нет.doc")}));
+    }
+
+    void recordFromShortListKeepsTail()
+    {
+        TDataChild rec;
+        for (int i = 0; i < 25; ++i)
+            rec[size_t(i)] = "old" + QByteArray::number(i);
+        Lines twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty.append("new" + QByteArray::number(i));
+        linesToRecord(twenty, rec);
+        QCOMPARE(rec[0], QByteArray("new0"));
+        QCOMPARE(rec[19], QByteArray("new19"));
+        for (int i = 20; i < 25; ++i)
+            QCOMPARE(rec[size_t(i)], "old" + QByteArray::number(i));
+        QCOMPARE(recordToLines(rec).size(), 25);
+    }
+
+    void attachmentLookup_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("number"); // of the f-tag found; 0 none
+        QTest::newRow("case folded, first wins") << QByteArray("report.doc") << 2;
+        QTest::newRow("upper case, trimmed") << QByteArray(" REPORT.DOC\t") << 2;
+        QTest::newRow("nameless f1 matches nothing") << QByteArray("") << 0;
+        QTest::newRow("absent") << QByteArray("other.doc") << 0;
+        QTest::newRow("Cyrillic case is not folded") << cp("ОТЧЁТ.doc") << 0;
+    }
+    void attachmentLookup()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("w.ldx");
+        writeBytes(path, handMadeWork());
+        const TagRange found = FindAttachment(path, name);
+        if (number == 0) {
+            QCOMPARE(found, TagRange());
+        } else {
+            const TagRange files = FindTag(path, FindTag(path, kWholeText, "w"), "files");
+            QCOMPARE(found, FindTag(path, files, "f" + QByteArray::number(number)));
+        }
+        QCOMPARE(FindAttachment(dir.filePath("missing.ldx"), name), TagRange());
+    }
+
+    void decodeStoredAttachment()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("w.ldx");
+        writeBytes(path, handMadeWork());
+        QCOMPARE(DecodeAttachment(path, FindAttachment(path, "report.doc")), std::optional<QByteArray>("JK"));
+        QCOMPARE(DecodeAttachment(path, FindAttachment(path, "empty.doc")), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(AttachmentNames(path), Lines({"", "  Report.doc ", "REPORT.DOC", "empty.doc"}));
+    }
+
+    void decodeHex_data()
+    {
+        QTest::addColumn<Lines>("lines");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("upper") << Lines{"00FF7F"} << true << QByteArray("\x00\xFF\x7F", 3);
+        QTest::newRow("lower") << Lines{"abcdef"} << true << QByteArray("\xAB\xCD\xEF");
+        QTest::newRow("odd lines pair across") << Lines{"4", "14", "2"} << true << QByteArray("AB");
+        QTest::newRow("blanks ignored") << Lines{" 41 42\t", ""} << true << QByteArray("AB");
+        QTest::newRow("no lines") << Lines{} << true << QByteArray();
+        QTest::newRow("foreign character") << Lines{"41G2"} << false << QByteArray();
+        QTest::newRow("odd digit count") << Lines{"414"} << false << QByteArray();
+    }
+    void decodeHex()
+    {
+        QFETCH(Lines, lines);
+        QFETCH(bool, valid);
+        QFETCH(QByteArray, bytes);
+        const std::optional<QByteArray> got = decodeHexLines(lines);
+        QCOMPARE(got.has_value(), valid);
+        if (valid)
+            QCOMPARE(*got, bytes);
+    }
+
+    void encodeDecodeLarge()
+    {
+        QByteArray in;
+        for (int i = 0; i < 127 * 3 + 5; ++i)
+            in.append(char(i * 31));
+        QByteArray out(qsizetype(encodedHexSize(size_t(in.size()))), '\0');
+        const size_t n = encodeHexLines(reinterpret_cast<const unsigned char *>(in.constData()), size_t(in.size()), out.data());
+        QCOMPARE(qsizetype(n), out.size());
+        const Lines lines = splitLinesAnyBreak(out);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0].size(), 254);
+        QCOMPARE(lines[3].size(), 10);
+        QCOMPARE(decodeHexLines(lines), std::optional<QByteArray>(in));
+    }
+
+    void attachmentFileName_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << cp("отчёт.doc") << QStringLiteral("отчёт.doc");
+        QTest::newRow("windows path") << QByteArray("..\\..\\run.exe") << QStringLiteral("run.exe");
+        QTest::newRow("unix path") << QByteArray("/etc/passwd") << QStringLiteral("passwd");
+        QTest::newRow("drive") << QByteArray("C:evil.doc") << QStringLiteral("evil.doc");
+        QTest::newRow("dot dot") << QByteArray("..") << QString();
+        QTest::newRow("blank") << QByteArray("  ") << QString();
+    }
+    void attachmentFileName()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, name);
+        QCOMPARE(lumo::attachmentFileName(stored), name);
+    }
+
+    void mandatoryCheck_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("theme");
+        QTest::addColumn<int>("authors");
+        QTest::addColumn<MissingItem>("missing");
+        QTest::newRow("complete") << 2 << QByteArray("1.2") << QByteArray("T") << 1 << MissingItem::None;
+        QTest::newRow("no group first") << 0 << QByteArray() << QByteArray() << 0 << MissingItem::Group;
+        QTest::newRow("no section") << 2 << QByteArray(" ") << QByteArray("T") << 1 << MissingItem::Section;
+        QTest::newRow("blank theme") << 2 << QByteArray("1.2") << QByteArray("  ") << 1 << MissingItem::Theme;
+        QTest::newRow("theme fixed by section") << 2 << QByteArray("7") << QByteArray() << 1 << MissingItem::None;
+        QTest::newRow("empty fixed entry fixes nothing") << 2 << QByteArray("9") << QByteArray() << 1 << MissingItem::Theme;
+        QTest::newRow("no author") << 2 << QByteArray("1.2") << QByteArray("T") << 0 << MissingItem::Author;
+    }
+    void mandatoryCheck()
+    {
+        QFETCH(int, group);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, theme);
+        QFETCH(int, authors);
+        QFETCH(MissingItem, missing);
+        WorkRecord r;
+        r.group = group;
+        r.section = section;
+        r.theme = theme;
+        for (int i = 0; i < authors; ++i)
+            r.authors.append(TDataChild());
+        QCOMPARE(MissingMandatory(r, smallConfig()), missing);
+    }
+
+    void sectionRules()
+    {
+        WorkRecord r = minimalRecord();
+        r.supervisors = {TDataTeach{"S", "N", "P", "W", "", ""}};
+        r.section = "7";
+        applySectionRules(r, smallConfig());
+        QCOMPARE(r.theme, cp("Конкурс изобретательных"));
+        QCOMPARE(r.supervisors.size(), 1);
+
+        r.section = "5.1";
+        r.theme = "Mine";
+        applySectionRules(r, smallConfig());
+        QCOMPARE(r.theme, QByteArray("Mine"));
+        QVERIFY(r.supervisors.isEmpty());
+        QTemporaryDir dir;
+        WriteWorkFile(dir.filePath("w.ldx"), r);
+        QVERIFY(!HasTag(dir.filePath("w.ldx"), kWholeText, "t1"));
+    }
+
+private:
+    static Lines smallConfig()
+    {
+        return {"[symposyoms]", "[symposyoms]", "[7]X", "[/symposyoms]", "[standart_theme]", "[7]",
+                cp("Конкурс изобретательных"), "[/7]", "[9]", "[/9]", "[/standart_theme]", "[noteacher]", "5.1",
+                "[/noteacher]", "[/symposyoms]"};
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkFile)
+#include "tst_workfile.moc"
