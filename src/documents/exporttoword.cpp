@@ -1,0 +1,75 @@
+#include "documents/exporttoword.h"
+
+#include "documents/renderwork.h"
+#include "documents/tfrmtemplates.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
+#include "platform/wordprocessor.h"
+#include "store/cp1251.h"
+#include "store/errors.h"
+
+#include <QApplication>
+
+namespace lumo {
+
+namespace {
+
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void ExportToWord(Services &services, TfrmTemplates &templates, const QStringList &files,
+                  const std::optional<QByteArray> &heading)
+{
+    if (templates.exec() != QDialog::Accepted)
+        return;
+    const QByteArray text = templates.templateText();
+
+    if (!services.wordProcessors) {
+        services.prompter.error(QStringLiteral("Экспорт в Word в данной версии невозможен."));
+        return;
+    }
+    WordProcessorFactory &factory = *services.wordProcessors;
+
+    QStringList errors;
+    std::unique_ptr<WordProcessor> processor;
+    {
+        const BusyCursor busy;
+        try {
+            processor = factory.start();
+        } catch (const Error &e) {
+            errors << e.message();
+        }
+        if (processor) {
+            try {
+                processor->addDocument();
+                processor->setVisible(true);
+                if (heading) {
+                    processor->setFontBold(-2);
+                    processor->typeText(cp1251::toUnicode(*heading) + QLatin1Char('\r'));
+                    processor->setFontBold(0);
+                }
+                for (const QString &file : files)
+                    RenderWork(file, text, *processor);
+            } catch (const Error &e) {
+                errors << e.message();
+            }
+        }
+    }
+    // What was typed before an error still reaches the user.
+    if (processor) {
+        try {
+            factory.finish(*processor);
+        } catch (const Error &e) {
+            errors << e.message();
+        }
+    }
+    for (const QString &message : errors)
+        services.prompter.error(message);
+}
+
+} // namespace lumo

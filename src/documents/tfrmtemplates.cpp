@@ -1,0 +1,278 @@
+#include "documents/tfrmtemplates.h"
+
+#include "platform/prompter.h"
+#include "platform/services.h"
+#include "store/cp1251.h"
+#include "store/errors.h"
+#include "store/linereader.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+namespace {
+
+QString editorTextOf(const QPlainTextEdit *memo)
+{
+    QString text = memo->toPlainText();
+    text.replace(QChar(0x2029), QLatin1Char('\n'));
+    text.replace(QChar(0x2028), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+QString fieldMessage(const QString &field, QChar bad)
+{
+    return QStringLiteral("Поле \"%1\" содержит символ «%2», который нельзя сохранить. Замените или удалите его.")
+        .arg(field, QString(bad));
+}
+
+} // namespace
+
+TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      m_services(services), m_store(kTemplatesFileName)
+{
+    setObjectName(QStringLiteral("TfrmTemplates"));
+    setWindowTitle(QStringLiteral("Экспорт в Word"));
+
+    Label13 = new QLabel(QStringLiteral("Шаблон экспорта в Microsoft Word"), this);
+    Label13->setObjectName(QStringLiteral("Label13"));
+    QFont bold = Label13->font();
+    bold.setBold(true);
+    Label13->setFont(bold);
+
+    memo_text = new QPlainTextEdit(this);
+    memo_text->setObjectName(QStringLiteral("memo_text"));
+    memo_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo_text->setMinimumSize(600, 340);
+
+    Label11 = new QLabel(QStringLiteral("Сохраненные:"), this);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    cb_templates = new QComboBox(this);
+    cb_templates->setObjectName(QStringLiteral("cb_templates"));
+    cb_templates->setPlaceholderText(QStringLiteral("<нет>"));
+    cb_templates->setMinimumContentsLength(20);
+    cb_templates->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Label11->setBuddy(cb_templates);
+
+    btn_add = new QPushButton(QStringLiteral("Добавить"), this);
+    btn_add->setObjectName(QStringLiteral("btn_add"));
+    btn_delete = new QPushButton(QStringLiteral("Удалить"), this);
+    btn_delete->setObjectName(QStringLiteral("btn_delete"));
+    btn_save = new QPushButton(QStringLiteral("Сохранить"), this);
+    btn_save->setObjectName(QStringLiteral("btn_save"));
+    Button1 = new QPushButton(QStringLiteral("&Продолжить"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(false);
+    Button1->setAutoDefault(false);
+
+    auto *saved = new QHBoxLayout;
+    saved->addWidget(Label11);
+    saved->addWidget(cb_templates, 1);
+    saved->addWidget(btn_add);
+    saved->addWidget(btn_delete);
+    saved->addWidget(btn_save);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(Button1);
+
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(Label13);
+    top->addWidget(memo_text, 1);
+    top->addLayout(saved);
+    top->addSpacing(4);
+    top->addLayout(bottom);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cb_templates, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmTemplates::cb_templatesChange);
+    connect(btn_add, &QPushButton::clicked, this, &TfrmTemplates::btn_addClick);
+    connect(btn_delete, &QPushButton::clicked, this, &TfrmTemplates::btn_deleteClick);
+    connect(btn_save, &QPushButton::clicked, this, &TfrmTemplates::btn_saveClick);
+    connect(Button1, &QPushButton::clicked, this, &TfrmTemplates::Button1Click);
+}
+
+void TfrmTemplates::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormActivate();
+}
+
+QByteArray TfrmTemplates::templateText() const
+{
+    return cp1251::fromUnicode(editorTextOf(memo_text)).value_or(QByteArray());
+}
+
+std::optional<QByteArray> TfrmTemplates::editorBytes()
+{
+    const QString text = editorTextOf(memo_text);
+    const std::optional<QByteArray> bytes = cp1251::fromUnicode(text);
+    if (!bytes)
+        m_services.prompter.information(fieldMessage(QStringLiteral("Шаблон экспорта"), cp1251::firstUnencodable(text)));
+    return bytes;
+}
+
+bool TfrmTemplates::refuseReserved(const QByteArray &name, const QByteArray &text)
+{
+    if (TemplatesFile::isReservedLine(name)) {
+        m_services.prompter.information(
+            QStringLiteral("Имя шаблона \"%1\" совпадает со служебной строкой файла шаблонов. Выберите другое имя.")
+                .arg(cp1251::toUnicode(name)));
+        return true;
+    }
+    for (const QByteArray &line : splitLinesAnyBreak(text)) {
+        if (TemplatesFile::isReservedLine(line)) {
+            m_services.prompter.information(
+                QStringLiteral("Строка \"%1\" шаблона совпадает со служебной строкой файла шаблонов, "
+                               "и шаблон не удалось бы прочитать обратно. Измените эту строку.")
+                    .arg(cp1251::toUnicode(cp1251::trimControl(line))));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfrmTemplates::fillList()
+{
+    const QSignalBlocker block(cb_templates);
+    cb_templates->clear();
+    for (const QByteArray &name : m_store.names())
+        cb_templates->addItem(cp1251::toUnicode(name));
+    cb_templates->setCurrentIndex(-1);
+}
+
+void TfrmTemplates::selectQuietly(int index)
+{
+    const QSignalBlocker block(cb_templates);
+    cb_templates->setCurrentIndex(index);
+}
+
+void TfrmTemplates::FormActivate()
+{
+    memo_text->clear();
+    try {
+        m_store.load();
+    } catch (const Error &e) {
+        m_services.prompter.error(e.message());
+    }
+    fillList();
+    UpdateForm();
+    memo_text->setFocus();
+}
+
+void TfrmTemplates::UpdateForm()
+{
+    const bool any = m_store.count() > 0;
+    cb_templates->setEnabled(any);
+    btn_save->setEnabled(any);
+    btn_delete->setEnabled(any);
+    if (any) {
+        if (cb_templates->currentIndex() < 0) {
+            selectQuietly(0);
+            ShowTemplate();
+        }
+    } else {
+        selectQuietly(-1); // shows "<нет>"
+    }
+}
+
+void TfrmTemplates::ShowTemplate()
+{
+    const int index = cb_templates->currentIndex();
+    if (index < 0)
+        return;
+    std::optional<QByteArray> text;
+    try {
+        text = m_store.text(index);
+    } catch (const Error &e) {
+        m_services.prompter.error(e.message());
+        return;
+    }
+    if (text)
+        memo_text->setPlainText(cp1251::toUnicode(*text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void TfrmTemplates::cb_templatesChange()
+{
+    ShowTemplate();
+}
+
+void TfrmTemplates::btn_addClick()
+{
+    const std::optional<QString> answer = m_services.prompter.inputText(
+        QStringLiteral("Имя шаблона"), QStringLiteral("Введите имя для создаваемого шаблона"), QString());
+    if (!answer || answer->isEmpty())
+        return;
+    const std::optional<QByteArray> name = cp1251::fromUnicode(*answer);
+    if (!name) {
+        m_services.prompter.information(fieldMessage(QStringLiteral("Имя шаблона"), cp1251::firstUnencodable(*answer)));
+        return;
+    }
+    const std::optional<QByteArray> text = editorBytes();
+    if (!text || refuseReserved(*name, *text))
+        return;
+    int index = -1;
+    try {
+        index = m_store.add(*name, *text);
+    } catch (const Error &e) {
+        m_services.prompter.error(e.message());
+        return;
+    }
+    fillList();
+    selectQuietly(index);
+    ShowTemplate();
+    UpdateForm();
+}
+
+void TfrmTemplates::btn_deleteClick()
+{
+    const int index = cb_templates->currentIndex();
+    if (index < 0)
+        return;
+    if (!m_services.prompter.question(QStringLiteral("Вы действиетльно хотите удалить данный шаблон?")))
+        return;
+    try {
+        m_store.remove(index);
+    } catch (const Error &e) {
+        m_services.prompter.error(e.message());
+        return;
+    }
+    fillList();
+    UpdateForm();
+}
+
+void TfrmTemplates::btn_saveClick()
+{
+    const int index = cb_templates->currentIndex();
+    if (index < 0)
+        return;
+    const std::optional<QByteArray> text = editorBytes();
+    if (!text || refuseReserved(QByteArray(), *text))
+        return;
+    try {
+        m_store.save(index, *text);
+    } catch (const Error &e) {
+        m_services.prompter.error(e.message());
+        return;
+    }
+    ShowTemplate();
+}
+
+void TfrmTemplates::Button1Click()
+{
+    if (!editorBytes())
+        return;
+    accept();
+}
+
+} // namespace lumo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "store/templatesfile.h"
+
+#include <QByteArray>
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lumo {
+
+struct Services;
+
+// "Экспорт в Word": picks, writes or edits the template an export plays. The saved
+// templates live in templates.ldx in the working directory; the editor's text is what
+// the export takes, saved or not. Accepted only through "&Продолжить".
+class TfrmTemplates : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmTemplates(Services &services, QWidget *parent = nullptr);
+
+    // The editor's text as cp1251 with CR LF line breaks (what "&Продолжить" let through).
+    QByteArray templateText() const;
+
+    void FormActivate();
+    void UpdateForm();
+    void ShowTemplate();
+    void cb_templatesChange();
+    void btn_addClick();
+    void btn_deleteClick();
+    void btn_saveClick();
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The editor's text, or none after telling the user which character cannot be kept.
+    std::optional<QByteArray> editorBytes();
+    // Refuses a name or text line that would read as one of the file's own markers.
+    bool refuseReserved(const QByteArray &name, const QByteArray &text);
+    void fillList();
+    void selectQuietly(int index);
+
+    Services &m_services;
+    TemplatesFile m_store;
+
+    QLabel *Label13;
+    QPlainTextEdit *memo_text;
+    QLabel *Label11;
+    QComboBox *cb_templates;
+    QPushButton *btn_add;
+    QPushButton *btn_delete;
+    QPushButton *btn_save;
+    QPushButton *Button1;
+};
+
+} // namespace lumo
