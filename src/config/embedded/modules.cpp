@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 extern "C" {
 extern const char lumo_embed_pupil_begin[];
@@ -41,36 +42,23 @@ bool WriteModule(ModuleKind kind, const QString &target)
         image = builtinModuleImage(kind);
     }
 
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw IoError::cannotWrite(target);
+    // Written through a save file: an interrupted write must not leave a broken module
+    // behind, since a module beside the program is reused as long as it exists.
     const QByteArray plain = stripConfigTrailer(image);
-    if (out.write(plain) != plain.size()) {
-        out.close();
-        out.remove();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
         throw IoError::cannotWrite(target);
-    }
-    out.close();
-
     // The update of the carried configuration: only a program image can take one.
     if (!isExecutableImage(plain)) {
+        out.cancelWriting();
         QFile::remove(target);
         return false;
     }
-    const QByteArray config = currentConfigBytes();
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        QFile::remove(target);
-        return false;
-    }
-    const QByteArray trailer = withConfigTrailer(QByteArray(), config);
-    const bool ok = out.write(trailer) == trailer.size() && out.flush();
-    out.close();
-    if (!ok) {
-        QFile::remove(target);
-        return false;
-    }
-    out.setPermissions(out.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther
-                       | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray trailer = withConfigTrailer(QByteArray(), currentConfigBytes());
+    if (out.write(plain) != plain.size() || out.write(trailer) != trailer.size() || !out.commit())
+        throw IoError::cannotWrite(target);
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                      | QFileDevice::ExeOther | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 
