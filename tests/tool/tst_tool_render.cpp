@@ -1,0 +1,101 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kWorks = QStringLiteral(LUMO_TEST_DATA "/render/base/2/");
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), QStringList{QStringLiteral("render")} + args);
+    if (!p.waitForFinished(60000))
+        p.kill();
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+class TestToolRender : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void callLog();
+    void writesDocument();
+    void failures_data();
+    void failures();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_template;
+};
+
+void TestToolRender::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_template = m_dir.filePath(QStringLiteral("loop.txt"));
+    QFile f(m_template);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // "<жирный><название></жирный>", CR LF, "<участник><номер>. <фамилия> </участник><разрыв>" in code page 1251
+    f.write("<\xe6\xe8\xf0\xed\xfb\xe9><\xed\xe0\xe7\xe2\xe0\xed\xe8\xe5></\xe6\xe8\xf0\xed\xfb\xe9>\r\n"
+            "<\xf3\xf7\xe0\xf1\xf2\xed\xe8\xea><\xed\xee\xec\xe5\xf0>. <\xf4\xe0\xec\xe8\xeb\xe8\xff> "
+            "</\xf3\xf7\xe0\xf1\xf2\xed\xe8\xea><\xf0\xe0\xe7\xf0\xfb\xe2>");
+}
+
+void TestToolRender::callLog()
+{
+    const Run r = tool({"--calls", "--heading", "Секция «1.2»", "--template", m_template, kWorks + "three.ldx",
+                        kWorks + "bare.ldx"});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.code, 0);
+    const QString settings = "Font.Name=Times New Roman\nParagraphs.LineSpacingRule=0\n"
+                             "ParagraphFormat.SpaceBefore=0\nParagraphFormat.SpaceAfter=0\n";
+    QCOMPARE(r.out, "Documents.Add\nVisible=true\nFont.Bold=-2\nTypeText=Секция «1.2»\\r\nFont.Bold=0\n" + settings
+                        + "Font.Bold=-2\nTypeText=Свойства льда\nFont.Bold=0\n"
+                          "TypeText=\\r1. ИВАНОВ 2. ПЕТРОВ 3. СИДОРОВА \nInsertBreak\n"
+                        + settings + "Font.Bold=-2\nTypeText=Без авторов\nFont.Bold=0\nTypeText=\\r1.  \nInsertBreak\n");
+}
+
+void TestToolRender::writesDocument()
+{
+    const QString out = m_dir.filePath("out.docx");
+    const Run r = tool({"--template", m_template, "--out", out, kWorks + "three.ldx"});
+    QCOMPARE(r.code, 0);
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(4) == QByteArray("PK\x03\x04"));
+}
+
+void TestToolRender::failures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    const QString work = kWorks + "three.ldx";
+    QTest::newRow("missing template") << QStringList{"--calls", "--template", "/nonexistent/t.txt", work} << "t.txt";
+    QTest::newRow("missing work") << QStringList{"--calls", "--template", "@T", kWorks + "gone.ldx"} << "gone.ldx";
+    QTest::newRow("no works") << QStringList{"--calls", "--template", "@T"} << "usage";
+    QTest::newRow("neither calls nor out") << QStringList{"--template", "@T", work} << "--calls";
+    QTest::newRow("heading outside the code page") << QStringList{"--calls", "--heading", "☺", "--template", "@T", work}
+                                                   << "--heading";
+}
+
+void TestToolRender::failures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    args.replaceInStrings(QStringLiteral("@T"), m_template);
+    const Run r = tool(args);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestToolRender)
+#include "tst_tool_render.moc"
