@@ -1,9 +1,11 @@
 #include "app/lumoapplication.h"
+#include "app/tfrmprogress.h"
+#include "app/tfrmschoolmain.h"
 #include "platform/qtlauncher.h"
 #include "platform/qtprompter.h"
 #include "platform/services.h"
 
-#include <QLabel>
+#include <QMetaObject>
 
 int main(int argc, char **argv)
 {
@@ -14,7 +16,17 @@ int main(int argc, char **argv)
     lumo::QtLauncher launcher;
     app.setPrompter(&prompter);
     lumo::Services services{prompter, launcher};
-    QLabel placeholder(QStringLiteral("Люмо"));
-    placeholder.show();
+
+    lumo::MainWindowContext context;
+    context.programFolder = QCoreApplication::applicationDirPath();
+    // Queued, so that it also holds when the end is decided before the loop runs.
+    context.endProgram = [&app] { QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection); };
+
+    lumo::TfrmSchoolMain main(services, context);
+    if (main.hasEnded())
+        return 1;
+    // Kept for the whole run; the data-entry program reports into its own copy.
+    lumo::TfrmProgress progress(&main);
+    main.show();
     return app.exec();
 }

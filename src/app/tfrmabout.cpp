@@ -1,0 +1,151 @@
+#include "app/tfrmabout.h"
+
+#include "app/addresses.h"
+#include "app/bannerpanel.h"
+#include "app/linklabel.h"
+#include "app/pictures.h"
+#include "platform/launcher.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+namespace {
+
+const char *const kAboutText =
+    "«Люмо» помогает координатору учебного заведения подготовить участие своих "
+    "учащихся в молодёжной научно-исследовательской конференции «Люмо».\n\n"
+    "Программа хранит сведения об учебном заведении, собирает регистрационные "
+    "данные участников и их исследовательских работ, распределённые по возрастным "
+    "группам, позволяет просматривать, изменять, искать и печатать работы, "
+    "отмечать номинации жюри и выводить работы в документ Word по шаблонам.\n\n"
+    "Для участников программа создаёт отдельную программу ввода данных: каждый "
+    "участник заполняет в ней регистрацию своей работы, а координатор добавляет "
+    "сохранённые файлы в базу данных. Собранную базу данных можно отправить на "
+    "другой компьютер вместе с программой просмотра.\n\n"
+    "Все данные хранятся в папке base рядом с программой.";
+
+} // namespace
+
+TfrmAbout::TfrmAbout(Launcher &launcher, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      m_launcher(launcher)
+{
+    setObjectName(QStringLiteral("TfrmAbout"));
+    setWindowTitle(QStringLiteral("О программе"));
+    setFixedSize(431, 354);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto *banner = new BannerPanel(57, this);
+    img_lumo_logo = new QLabel(banner);
+    img_lumo_logo->setObjectName(QStringLiteral("img_lumo_logo"));
+    img_lumo_logo->setPixmap(pictures::logo(45));
+    img_lumo_logo->setFixedSize(45, 45);
+    auto *title = new QLabel(QStringLiteral("О программе"), banner);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
+    title->setFont(titleFont);
+    QPalette onBanner = title->palette();
+    onBanner.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(onBanner);
+    auto *bannerRow = new QHBoxLayout(banner);
+    bannerRow->setContentsMargins(8, 6, 8, 6);
+    bannerRow->setSpacing(10);
+    bannerRow->addWidget(img_lumo_logo);
+    bannerRow->addWidget(title, 1);
+
+    lbl_heading = new QLabel(QStringLiteral("Пакет программ «Люмо» для участников молодёжной "
+                                            "научно-исследовательской конференции «Люмо»"),
+                             this);
+    lbl_heading->setObjectName(QStringLiteral("lbl_heading"));
+    lbl_heading->setWordWrap(true);
+    QFont headingFont = lbl_heading->font();
+    headingFont.setBold(true);
+    lbl_heading->setFont(headingFont);
+
+    mm_about = new QPlainTextEdit(QString::fromUtf8(kAboutText), this);
+    mm_about->setObjectName(QStringLiteral("mm_about"));
+    mm_about->setReadOnly(true);
+    mm_about->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mm_about->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *picture = new QLabel(this);
+    picture->setPixmap(pictures::aboutIllustration(QSize(96, 120)));
+    picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    lbl_author = new LinkLabel(kAuthorSiteUrl, QColor(0, 102, 255), this);
+    lbl_author->setObjectName(QStringLiteral("lbl_author"));
+    lbl_program = new LinkLabel(kProgramSiteUrl, QColor(0, 102, 255), this);
+    lbl_program->setObjectName(QStringLiteral("lbl_program"));
+    connect(lbl_author, &LinkLabel::clicked, this, &TfrmAbout::lbl_authorClick);
+    connect(lbl_program, &LinkLabel::clicked, this, &TfrmAbout::lbl_programClick);
+
+    auto *links = new QGridLayout;
+    links->setHorizontalSpacing(8);
+    links->setVerticalSpacing(4);
+    links->addWidget(new QLabel(QStringLiteral("Web-сайт автора:"), this), 0, 0);
+    links->addWidget(lbl_author, 0, 1, Qt::AlignLeft);
+    links->addWidget(new QLabel(QStringLiteral("Web-сайт программы:"), this), 1, 0);
+    links->addWidget(lbl_program, 1, 1, Qt::AlignLeft);
+    links->setColumnStretch(1, 1);
+
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(8);
+    middle->addWidget(mm_about, 1);
+    middle->addWidget(picture);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 6);
+    body->setSpacing(6);
+    body->addWidget(lbl_heading);
+    body->addLayout(middle, 1);
+    body->addLayout(links);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    btn_close = new QPushButton(QStringLiteral("&Закрыть"), this);
+    btn_close->setObjectName(QStringLiteral("btn_close"));
+    btn_close->setDefault(true);
+    connect(btn_close, &QPushButton::clicked, this, &TfrmAbout::btn_closeClick);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 4, 8, 6);
+    bar->addStretch();
+    bar->addWidget(btn_close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(banner);
+    layout->addLayout(body, 1);
+    layout->addWidget(line);
+    layout->addLayout(bar);
+}
+
+void TfrmAbout::lbl_authorClick() { m_launcher.openUrl(kAuthorSiteUrl); }
+void TfrmAbout::lbl_programClick() { m_launcher.openUrl(kProgramSiteUrl); }
+void TfrmAbout::btn_closeClick() { accept(); }
+
+void TfrmAbout::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = over && over->isVisible() ? over->frameGeometry()
+                                                 : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        move(area.center() - rect().center());
+}
+
+} // namespace lumo
