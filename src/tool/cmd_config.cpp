@@ -29,8 +29,13 @@ int cmdConfig(QStringList args)
         printLine(SectionHeading(*config, toCp1251(args[0], QStringLiteral("CODE")), true));
         return 0;
     }
-    if (what == QLatin1String("covered"))
-        return cmdConfigCovered(args);
+    if (what == QLatin1String("covered")) {
+        try {
+            return cmdConfigCovered(args);
+        } catch (const NotYet &) {
+            throw NotYet{QStringLiteral("config covered")};
+        }
+    }
     throw UsageError{QStringLiteral("usage: lumo-tool %1").arg(QString::fromUtf8(synopsis))};
 }
 

@@ -21,7 +21,8 @@ int cmdFindTag(QStringList args)
 {
     const TagRange range = takeRange(args);
     expectCount(args, 2, "findtag [--range FIRST LAST] FILE NAME");
-    const TagRange r = FindTag(args[0], range, toCp1251(args[1], QStringLiteral("NAME")));
+    const QByteArray name = toCp1251(args[1], QStringLiteral("NAME"));
+    const TagRange r = FindTag(args[0], range, name);
     printUtf8Line(QStringLiteral("%1 %2").arg(r.first).arg(r.last));
     return 0;
 }
@@ -30,7 +31,8 @@ int cmdReadTag(QStringList args)
 {
     const TagRange range = takeRange(args);
     expectCount(args, 2, "readtag [--range FIRST LAST] FILE NAME");
-    const std::optional<Lines> lines = ReadTag(args[0], toCp1251(args[1], QStringLiteral("NAME")), range);
+    const QByteArray name = toCp1251(args[1], QStringLiteral("NAME"));
+    const std::optional<Lines> lines = ReadTag(args[0], name, range);
     if (!lines)
         return 1;
     for (const QByteArray &l : *lines)

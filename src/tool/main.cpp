@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <exception>
 
 namespace lumo::tool {
 
@@ -45,7 +46,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        printHelp();
+        std::fputs("lumo-tool: no subcommand given (see lumo-tool --help)\n", stderr);
         return 2;
     }
     if (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
@@ -64,12 +65,15 @@ int main(int argc, char **argv)
             const int rc = c.run(args);
             std::fflush(stdout);
             return rc;
-        } catch (const NotYet &) {
-            std::fprintf(stderr, "lumo-tool: %s is not there yet\n", c.name);
+        } catch (const NotYet &e) {
+            const QByteArray what = e.command.isEmpty() ? QByteArray(c.name) : e.command.toUtf8();
+            std::fprintf(stderr, "lumo-tool: %s is not there yet\n", what.constData());
         } catch (const UsageError &e) {
             std::fprintf(stderr, "lumo-tool: %s\n", e.message.toUtf8().constData());
         } catch (const lumo::Error &e) {
             std::fprintf(stderr, "lumo-tool: %s\n", e.what());
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "lumo-tool: %s: %s\n", c.name, e.what());
         }
         return 2;
     }
