@@ -66,7 +66,7 @@ const QList<QByteArray> &subjects()
                                  "начальных классов", "изобразительного искусства"});
     return w;
 }
-// Title parts: "what" in the genitive, "on what" in the accusative, "where" in the prepositional.
+// Title parts: "what" in the genitive, "on what" in the accusative, "where" with its preposition.
 const QList<QByteArray> &topics()
 {
     static const auto w = words({"освещённости", "магнитного поля", "температуры воды", "городского шума",
@@ -86,9 +86,9 @@ const QList<QByteArray> &targets()
 }
 const QList<QByteArray> &places()
 {
-    static const auto w = words({"школьной лаборатории", "условиях Южного Урала", "нашем городе",
-                                 "домашних условиях", "пришкольном участке", "городском парке",
-                                 "краеведческом музее", "школьной библиотеке"});
+    static const auto w = words({"в школьной лаборатории", "в условиях Южного Урала", "в нашем городе",
+                                 "в домашних условиях", "на пришкольном участке", "в городском парке",
+                                 "по материалам краеведческого музея", "на примере нашей школы"});
     return w;
 }
 const QList<QByteArray> &sentences()
@@ -283,14 +283,17 @@ WorkRecord WorkGenerator::next()
     w.section = pick(g.codes);
     switch (below(3)) {
     case 0: w.theme = cp("Влияние ") + pick(topics()) + cp(" на ") + pick(targets()); break;
-    case 1: w.theme = cp("Исследование ") + pick(topics()) + cp(" в ") + pick(places()); break;
-    default: w.theme = cp("Изучение ") + pick(topics()) + cp(" и их влияния на ") + pick(targets()); break;
+    case 1: w.theme = cp("Исследование ") + pick(topics()) + ' ' + pick(places()); break;
+    default: w.theme = cp("Роль ") + pick(topics()) + cp(" в жизни школьника"); break;
     }
     for (const QByteArray &tag : workTextTags()) {
         Lines text;
         const int n = below(4); // an empty text now and then
-        for (int i = 0; i < n; ++i)
-            text.append(pick(sentences()));
+        while (text.size() < n) {
+            const QByteArray &s = pick(sentences());
+            if (!text.contains(s))
+                text.append(s);
+        }
         w.texts.insert(tag, text);
     }
     const int authors = 1 + below(3);
