@@ -117,7 +117,7 @@ QPixmap startIllustration(const QSize &size)
     // A flask on the books.
     QPainterPath flask;
     const qreal fx = w * 0.3;
-    const qreal fy = h * 0.56;
+    const qreal fy = h * 0.6;
     flask.moveTo(fx - w * 0.03, fy - h * 0.26);
     flask.lineTo(fx + w * 0.03, fy - h * 0.26);
     flask.lineTo(fx + w * 0.03, fy - h * 0.15);

@@ -256,11 +256,11 @@ QWidget *TfrmSchoolMain::buildStartContent()
 
     auto *picture = new QLabel(content);
     picture->setObjectName(QStringLiteral("img_start"));
-    picture->setPixmap(pictures::startIllustration(QSize(240, 260)));
+    picture->setPixmap(pictures::startIllustration(QSize(175, 230)));
     picture->setAlignment(Qt::AlignCenter);
 
     auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(36, 10, 24, 10);
+    row->setContentsMargins(28, 10, 12, 10);
     row->setSpacing(16);
     row->addLayout(links, 1);
     row->addWidget(picture);

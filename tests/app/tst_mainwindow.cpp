@@ -315,7 +315,9 @@ void TestMainWindow::linksSwitchPages()
     QCOMPARE(page(), QStringLiteral("PL_start"));
     click("lbl_schoolInfo");
     QCOMPARE(page(), QStringLiteral("PL_Info"));
-    w->showStartPage();
+    // A stored school file lets the coordinator leave the page.
+    click("btn_back");
+    QCOMPARE(page(), QStringLiteral("PL_start"));
 
     // Tasks this version does not carry out: a message, and the page stays.
     click("lbl_generate");
