@@ -72,8 +72,7 @@ TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
     btn_save->setObjectName(QStringLiteral("btn_save"));
     Button1 = new QPushButton(QStringLiteral("&Продолжить"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(false);
-    Button1->setAutoDefault(false);
+    Button1->setDefault(true);
 
     auto *saved = new QHBoxLayout;
     saved->addWidget(Label11);
