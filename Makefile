@@ -2,7 +2,7 @@
 BUILD ?= build
 PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libzip-dev xorriso \
            poppler-utils libreoffice-writer-nogui xvfb xauth imagemagick libbenchmark-dev \
-           fonts-dejavu-core
+           fonts-dejavu-core fonts-liberation
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
