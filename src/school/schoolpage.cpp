@@ -156,7 +156,7 @@ void SchoolPage::buildLayout()
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(12, 8, 12, 8);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    grid->setVerticalSpacing(8);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(2, 12);
     grid->setColumnStretch(4, 1);
