@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "store/cp1251.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -138,6 +139,7 @@ void BasePage::buildUi()
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setTextElideMode(Qt::ElideRight);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(20);
     header->resizeSection(0, 50);
     header->resizeSection(1, 50);
@@ -187,6 +189,12 @@ void BasePage::open(const ConfigLines &config)
 
 void BasePage::FillGroupList(int group)
 {
+    // Every fill reads each work file to its end; a large base takes a moment.
+    struct BusyCursor
+    {
+        BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    } busy;
     m_rows = GroupListRows(m_config, m_baseFolder, group);
     showRows();
     updateButtons();
