@@ -1,6 +1,8 @@
 #include "app/lumoapplication.h"
 #include "app/tfrmprogress.h"
 #include "app/tfrmschoolmain.h"
+#include "platform/docxwordprocessorfactory.h"
+#include "platform/qthtmlprinter.h"
 #include "platform/qtlauncher.h"
 #include "platform/qtprompter.h"
 #include "platform/services.h"
@@ -15,7 +17,11 @@ int main(int argc, char **argv)
     lumo::QtPrompter prompter;
     lumo::QtLauncher launcher;
     app.setPrompter(&prompter);
+    lumo::DocxWordProcessorFactory wordProcessors(launcher, prompter);
+    lumo::QtHtmlPrinter htmlPrinter;
     lumo::Services services{prompter, launcher};
+    services.wordProcessors = &wordProcessors;
+    services.htmlPrinter = &htmlPrinter;
 
     lumo::MainWindowContext context;
     context.programFolder = QCoreApplication::applicationDirPath();

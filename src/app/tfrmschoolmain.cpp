@@ -8,6 +8,8 @@
 #include "browse/basepage.h"
 #include "config/embedded/modules.h"
 #include "config/run.h"
+#include "documents/exporttoword.h"
+#include "documents/tfrmtemplates.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
@@ -114,6 +116,11 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
     pm_help->addAction(QStringLiteral("О программе..."), this, &TfrmSchoolMain::mi_aboutClick);
 
     m_about = new TfrmAbout(m_services.launcher, this);
+    m_templates = new TfrmTemplates(m_services, this);
+
+    m_basePage->setModalRunner([this](QDialog &d) { runModal(d); });
+    connect(m_basePage, &BasePage::exportRequested, this,
+            [this](const QStringList &files) { ExportToWord(m_services, *m_templates, files); });
 
     m_pages->setCurrentWidget(PL_start);
     creationStage();
@@ -409,12 +416,11 @@ void TfrmSchoolMain::btn_helpMenuClick(QWidget *helpButton)
 
 void TfrmSchoolMain::mi_helpClick() { btn_helpClick(); }
 
-void TfrmSchoolMain::mi_aboutClick()
+void TfrmSchoolMain::mi_aboutClick() { runModal(*m_about); }
+
+int TfrmSchoolMain::runModal(QDialog &dialog)
 {
-    if (m_context.runDialog)
-        m_context.runDialog(*m_about);
-    else
-        m_about->exec();
+    return m_context.runDialog ? m_context.runDialog(dialog) : dialog.exec();
 }
 
 } // namespace lumo

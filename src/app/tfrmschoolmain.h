@@ -20,6 +20,7 @@ class BasePage;
 class LinkLabel;
 class SchoolPage;
 class TfrmAbout;
+class TfrmTemplates;
 
 // What the main window is given from outside, so that tests run it in a temporary
 // folder and watch it end without ending themselves.
@@ -83,6 +84,7 @@ private:
     bool reloadConfig();
     void endProgram();
     void featureNotReady();
+    int runModal(QDialog &dialog);
 
     Services &m_services;
     MainWindowContext m_context;
@@ -105,6 +107,7 @@ private:
     QPushButton *btn_exit;
     QMenu *pm_help;
     TfrmAbout *m_about;
+    TfrmTemplates *m_templates;
 };
 
 } // namespace lumo
