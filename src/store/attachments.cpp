@@ -8,6 +8,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumo {
 namespace {
 
@@ -64,16 +68,44 @@ QByteArray fTag(int k) { return "f" + QByteArray::number(k); }
 
 } // namespace
 
+#if defined(__SSE2__)
+// Sixteen bytes to 32 digits at once: each half-byte n becomes n + '0', plus 7 above 9.
+inline void encode16(const unsigned char *in, char *out)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const __m128i low4 = _mm_set1_epi8(0x0F);
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i seven = _mm_set1_epi8(7);
+    const __m128i hi = _mm_and_si128(_mm_srli_epi16(v, 4), low4);
+    const __m128i lo = _mm_and_si128(v, low4);
+    const __m128i h = _mm_add_epi8(_mm_add_epi8(hi, zero), _mm_and_si128(_mm_cmpgt_epi8(hi, nine), seven));
+    const __m128i l = _mm_add_epi8(_mm_add_epi8(lo, zero), _mm_and_si128(_mm_cmpgt_epi8(lo, nine), seven));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(h, l));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 16), _mm_unpackhi_epi8(h, l));
+}
+#endif
+
 size_t encodeHexLines(const unsigned char *in, size_t n, char *out)
 {
     const char *pairs = tables().pairs.data();
     char *o = out;
     while (n > 0) {
         const size_t take = n < kAttachmentLineBytes ? n : kAttachmentLineBytes;
-        for (size_t i = 0; i < take; ++i) {
-            std::memcpy(o, pairs + 2 * size_t(in[i]), 2);
-            o += 2;
+        size_t i = 0;
+#if defined(__SSE2__)
+        if (take >= 16) {
+            for (; i + 16 <= take; i += 16)
+                encode16(in + i, o + 2 * i);
+            // The tail as one more block that overlaps the last: the same digits again.
+            if (i < take)
+                encode16(in + take - 16, o + 2 * (take - 16));
+            i = take;
         }
+#endif
+        for (; i < take; ++i)
+            std::memcpy(o + 2 * i, pairs + 2 * size_t(in[i]), 2);
+        o += 2 * take;
         *o++ = '\r';
         *o++ = '\n';
         in += take;

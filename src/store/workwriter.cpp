@@ -14,9 +14,9 @@
 namespace lumo {
 namespace {
 
-constexpr size_t kOutBuffer = size_t(4) << 20;
+constexpr size_t kOutBuffer = size_t(2) << 20;
 // Whole lines per read, so that line breaks fall every 127 bytes of the file.
-constexpr size_t kReadChunk = kAttachmentLineBytes * 8192;
+constexpr size_t kReadChunk = kAttachmentLineBytes * 4096;
 
 // Large buffered writes straight into the save file.
 class Output

@@ -356,19 +356,21 @@ private slots:
             QCOMPARE(*got, bytes);
     }
 
-    void encodeDecodeLarge()
+    void encodeLinesOfAnyLength()
     {
+        // Full lines and a last one long enough for the block encoder's overlapping tail.
         QByteArray in;
-        for (int i = 0; i < 127 * 3 + 5; ++i)
-            in.append(char(i * 31));
+        for (int i = 0; i < 127 * 3 + 21; ++i)
+            in.append(char(i * 31 + i / 7));
+        QByteArray expected;
+        const QByteArray hex = in.toHex().toUpper();
+        for (qsizetype i = 0; i < hex.size(); i += 254)
+            expected += hex.mid(i, 254) + "\r\n";
         QByteArray out(qsizetype(encodedHexSize(size_t(in.size()))), '\0');
         const size_t n = encodeHexLines(reinterpret_cast<const unsigned char *>(in.constData()), size_t(in.size()), out.data());
         QCOMPARE(qsizetype(n), out.size());
-        const Lines lines = splitLinesAnyBreak(out);
-        QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines[0].size(), 254);
-        QCOMPARE(lines[3].size(), 10);
-        QCOMPARE(decodeHexLines(lines), std::optional<QByteArray>(in));
+        QCOMPARE(out, expected);
+        QCOMPARE(decodeHexLines(splitLinesAnyBreak(out)), std::optional<QByteArray>(in));
     }
 
     void attachmentFileName_data()
