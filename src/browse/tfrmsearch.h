@@ -1,25 +1,37 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "browse/searchwindowbase.h"
+
+#include <QByteArray>
+
+class QLineEdit;
 
 namespace lumo {
 
-// Modal window "Поиск"; its contents come with the search and sections lists.
-class TfrmSearch : public QDialog
+// "Поиск": the works whose authors' names, title or nomination hold every word of the
+// search text, optionally of one age group.
+class TfrmSearch : public SearchWindowBase
 {
     Q_OBJECT
 public:
-    explicit TfrmSearch(QWidget *parent = nullptr);
+    explicit TfrmSearch(Services &services, QWidget *parent = nullptr);
 
-    // Handed over by the main window before each showing.
-    void setFolders(const QString &programFolder, const QString &baseFolder);
-    const QString &programFolder() const { return m_programFolder; }
-    const QString &baseFolder() const { return m_baseFolder; }
+    // The normalised text of the last search.
+    const QByteArray &searchText() const { return m_searchText; }
+
+    void FormShow();
+    // Enter in edt_search and "&Поиск": stores the field's text, then search.
+    void btn_searchClick();
+    void search(int group);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    QStringList listWorks(const ConfigLines &config, int group) override;
 
 private:
-    QString m_programFolder;
-    QString m_baseFolder;
+    QByteArray m_searchText;
+    QLineEdit *edt_search = nullptr;
+    QPushButton *btn_search = nullptr;
 };
 
 } // namespace lumo

@@ -1,25 +1,44 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "browse/searchwindowbase.h"
+
+#include <QByteArray>
+
+class QLineEdit;
 
 namespace lumo {
 
-// Modal window "Работа секций"; its contents come with the search and sections lists.
-class TfrmViewSections : public QDialog
+class TfrmChooseViewSections;
+
+// "Работа секций": the works of one symposium or section, optionally of one age group.
+class TfrmViewSections : public SearchWindowBase
 {
     Q_OBJECT
 public:
-    explicit TfrmViewSections(QWidget *parent = nullptr);
+    explicit TfrmViewSections(Services &services, QWidget *parent = nullptr);
 
-    // Handed over by the main window before each showing.
-    void setFolders(const QString &programFolder, const QString &baseFolder);
-    const QString &programFolder() const { return m_programFolder; }
-    const QString &baseFolder() const { return m_baseFolder; }
+    // The code last chosen; empty until a choice is made.
+    const QByteArray &sectionCode() const { return m_sectionCode; }
+    // The section field's text (cp1251).
+    QByteArray sectionField() const;
+    TfrmChooseViewSections *chooser() const { return m_chooser; }
+
+    void FormShow();
+    // "Изменить" and a click on edt_sect: the chooser, then the listing.
+    void lbl_changeClick();
+    void UpdateSections(int group);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QStringList listWorks(const ConfigLines &config, int group) override;
+    std::optional<QByteArray> heading() const override { return sectionField(); }
 
 private:
-    QString m_programFolder;
-    QString m_baseFolder;
+    QByteArray m_sectionCode;
+    TfrmChooseViewSections *m_chooser = nullptr;
+    QLineEdit *edt_sect = nullptr;
+    QLabel *lbl_change = nullptr;
 };
 
 } // namespace lumo

@@ -1,0 +1,403 @@
+#include "browse/searchwindowbase.h"
+
+#include "browse/groupchooser.h"
+#include "browse/printpage.h"
+#include "browse/workfiler.h"
+#include "documents/exporttoword.h"
+#include "documents/tfrmgramot.h"
+#include "documents/tfrmnomination.h"
+#include "documents/tfrmtemplates.h"
+#include "platform/htmlprinter.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
+#include "store/cp1251.h"
+#include "store/nominations.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace lumo {
+namespace {
+
+QString withSlash(const QString &folder)
+{
+    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+struct BusyCursor
+{
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+SearchWindowBase::SearchWindowBase(Services &services, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMaximizeButtonHint),
+      m_services(services)
+{
+    setModal(true);
+    m_runModal = [](QDialog &d) { return d.exec(); };
+    buildUi();
+    EnabledForm(false);
+}
+
+SearchWindowBase::~SearchWindowBase() = default;
+
+QPushButton *SearchWindowBase::makeButton(const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(name);
+    // Enter in a field belongs to the field, never to a button.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QLabel *SearchWindowBase::makeLink(const QString &name, const QString &text)
+{
+    auto *l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#0066ff;\">%1</a>").arg(text.toHtmlEscaped()), this);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::RichText);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    return l;
+}
+
+void SearchWindowBase::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 10, 12, 10);
+    root->setSpacing(4);
+
+    m_top = new QVBoxLayout;
+    m_top->setSpacing(4);
+    root->addLayout(m_top);
+
+    root->addWidget(new QLabel(QStringLiteral("Возрастная группа"), this));
+    cb_group = new GroupChooser(this);
+    cb_group->setObjectName(QStringLiteral("cb_group"));
+    root->addWidget(cb_group);
+    root->addSpacing(6);
+    root->addWidget(new QLabel(QStringLiteral("Участники"), this));
+
+    lv = new QTableWidget(0, kSearchColumns, this);
+    lv->setObjectName(QStringLiteral("lv"));
+    const QStringList captions = {QStringLiteral("Секция"), QStringLiteral("Возрастная группа"), QStringLiteral("Участник"),
+                                  QStringLiteral("Работа"), QStringLiteral("Номинация")};
+    lv->setHorizontalHeaderLabels(captions);
+    lv->setShowGrid(true);
+    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setWordWrap(false);
+    lv->verticalHeader()->hide();
+    lv->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    QHeaderView *header = lv->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setMinimumSectionSize(20);
+    // The drawn widths, widened where this font needs more for the caption.
+    const int widths[] = {40, 50, 160, 0, 150};
+    const QFontMetrics fm(header->font());
+    for (int c = 0; c < kSearchColumns; ++c) {
+        lv->horizontalHeaderItem(c)->setToolTip(captions[c]);
+        if (c != 3)
+            header->resizeSection(c, qMax(widths[c], fm.horizontalAdvance(captions[c]) + 24));
+    }
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
+    lv->setMinimumHeight(220);
+    root->addWidget(lv, 1);
+
+    btn_view = makeButton(QStringLiteral("btn_view"), QStringLiteral("Просмотр"));
+    btn_edit = makeButton(QStringLiteral("btn_edit"), QStringLiteral("Изменить"));
+    btn_delete = makeButton(QStringLiteral("btn_delete"), QStringLiteral("Удалить"));
+    btn_export = makeButton(QStringLiteral("btn_export"), QStringLiteral("Экспорт"));
+    btn_print = makeButton(QStringLiteral("btn_print"), QStringLiteral("Печать"));
+    btn_word = makeButton(QStringLiteral("btn_word"), QStringLiteral("В Word"));
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    for (QPushButton *b : {btn_view, btn_edit, btn_delete})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    for (QPushButton *b : {btn_export, btn_print, btn_word})
+        buttons->addWidget(b);
+    root->addSpacing(4);
+    root->addLayout(buttons);
+    resize(820, 560);
+
+    connect(cb_group, &GroupChooser::closedUp, this, &SearchWindowBase::cb_groupCloseUp);
+    connect(header, &QHeaderView::sectionClicked, this, &SearchWindowBase::lvColumnClick);
+    connect(lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchWindowBase::lvSelectItem);
+    connect(lv, &QTableWidget::cellDoubleClicked, this, &SearchWindowBase::lvDblClick);
+    connect(btn_view, &QPushButton::clicked, this, &SearchWindowBase::btn_viewClick);
+    connect(btn_edit, &QPushButton::clicked, this, &SearchWindowBase::btn_editClick);
+    connect(btn_delete, &QPushButton::clicked, this, &SearchWindowBase::btn_deleteClick);
+    connect(btn_export, &QPushButton::clicked, this, &SearchWindowBase::btn_exportClick);
+    connect(btn_print, &QPushButton::clicked, this, &SearchWindowBase::btn_printClick);
+    connect(btn_word, &QPushButton::clicked, this, &SearchWindowBase::btn_wordClick);
+}
+
+void SearchWindowBase::setFolders(const QString &programFolder, const QString &baseFolder)
+{
+    const QString program = withSlash(programFolder);
+    const QString base = withSlash(baseFolder);
+    if (m_filer && program == m_programFolder && base == m_baseFolder)
+        return;
+    m_programFolder = program;
+    m_baseFolder = base;
+    m_filer = std::make_unique<WorkFiler>(m_services.prompter, m_services.launcher, m_programFolder, m_baseFolder);
+    // The window stays in place while the data-entry program runs, but takes no input.
+    m_filer->setModuleHook([this](bool running) { setEnabled(!running); });
+    delete m_gramot;
+    m_gramot = nullptr;
+}
+
+int SearchWindowBase::runModal(QDialog &dialog)
+{
+    const int result = m_runModal(dialog);
+    // This window is the active one again.
+    FormActivate();
+    return result;
+}
+
+void SearchWindowBase::FormActivate()
+{
+    const QSignalBlocker block(cb_group);
+    cb_group->clear();
+    if (const std::optional<ConfigLines> config = LoadConfig())
+        for (const QByteArray &entry : GroupChoices(*config))
+            cb_group->addItem(cp1251::toUnicode(entry));
+    cb_group->setCurrentIndex(0);
+}
+
+int SearchWindowBase::chosenGroup() const
+{
+    return qMax(0, cb_group->currentIndex());
+}
+
+void SearchWindowBase::EnabledForm(bool enabled)
+{
+    lv->setEnabled(enabled);
+    cb_group->setEnabled(enabled);
+    for (QPushButton *b : {btn_view, btn_edit, btn_delete, btn_export, btn_print, btn_word})
+        b->setEnabled(enabled);
+}
+
+void SearchWindowBase::clearRows()
+{
+    m_rows.clear();
+    showRows();
+}
+
+void SearchWindowBase::fill(int group)
+{
+    {
+        const BusyCursor busy;
+        const ConfigLines config = LoadConfig().value_or(ConfigLines());
+        m_rows = SearchListRows(config, m_baseFolder, listWorks(config, group));
+    }
+    showRows();
+    EnabledForm(!m_rows.isEmpty());
+    cb_group->setEnabled(cb_group->currentIndex() > 0 || !m_rows.isEmpty());
+}
+
+void SearchWindowBase::refill()
+{
+    fill(chosenGroup());
+}
+
+void SearchWindowBase::setCell(int row, int column, const QByteArray &bytes)
+{
+    const QString text = cp1251::toUnicode(bytes);
+    QTableWidgetItem *item = lv->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        lv->setItem(row, column, item);
+    }
+    item->setText(text);
+    item->setToolTip(text);
+}
+
+void SearchWindowBase::showRows()
+{
+    const QSignalBlocker block(lv->selectionModel());
+    lv->clearSelection();
+    lv->setRowCount(int(m_rows.size()));
+    for (int r = 0; r < m_rows.size(); ++r)
+        for (int c = 0; c < kSearchColumns; ++c)
+            setCell(r, c, SearchListCell(m_rows[r], c));
+}
+
+QStringList SearchWindowBase::rowFiles() const
+{
+    QStringList files;
+    for (const SearchRow &r : m_rows)
+        files << r.row.path;
+    return files;
+}
+
+QList<int> SearchWindowBase::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : lv->selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QStringList SearchWindowBase::selectedFiles() const
+{
+    QStringList files;
+    for (int r : selectedRows())
+        files << m_rows[r].row.path;
+    return files;
+}
+
+void SearchWindowBase::selectRow(int row)
+{
+    lv->selectionModel()->select(lv->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void SearchWindowBase::updateButtons()
+{
+    const qsizetype selected = lv->selectionModel()->selectedRows().size();
+    btn_view->setEnabled(selected == 1);
+    btn_edit->setEnabled(selected == 1);
+    btn_delete->setEnabled(selected >= 1);
+    for (QPushButton *b : {btn_export, btn_print, btn_word})
+        b->setEnabled(!m_rows.isEmpty());
+}
+
+void SearchWindowBase::lvSelectItem()
+{
+    updateButtons();
+}
+
+void SearchWindowBase::lvColumnClick(int column)
+{
+    m_sort.click(column);
+    if (m_rows.size() < 2)
+        return;
+    QList<QByteArray> keys;
+    for (const SearchRow &r : m_rows)
+        keys << SearchListCell(r, column);
+    const QList<int> order = SortOrder(keys, m_sort.direction);
+    QList<bool> wasSelected(m_rows.size(), false);
+    for (int r : selectedRows())
+        wasSelected[r] = true;
+    QList<SearchRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : order)
+        sorted << m_rows[i];
+    m_rows = sorted;
+    showRows();
+    // The selection moves with its rows; the buttons keep their state.
+    const QSignalBlocker block(lv->selectionModel());
+    for (int pos = 0; pos < order.size(); ++pos)
+        if (wasSelected[order[pos]])
+            selectRow(pos);
+}
+
+void SearchWindowBase::lvDblClick()
+{
+    const QList<int> selected = selectedRows();
+    if (selected.size() != 1)
+        return;
+    const int row = selected.first();
+    const QString path = m_rows[row].row.path;
+    if (!m_nomination)
+        m_nomination = new TfrmNomination(m_services, this);
+    m_nomination->setWork(m_baseFolder, path);
+    if (runModal(*m_nomination) != QDialog::Accepted)
+        return;
+    m_rows[row].nomination = NominationText(m_baseFolder, path);
+    setCell(row, 4, m_rows[row].nomination);
+}
+
+void SearchWindowBase::btn_viewClick()
+{
+    const QStringList files = selectedFiles();
+    if (files.isEmpty()) {
+        m_services.prompter.information(WorkFiler::nothingSelectedText());
+        return;
+    }
+    if (!m_gramot)
+        m_gramot = new TfrmGramot(m_services, m_programFolder, m_baseFolder, this);
+    m_gramot->LoadFile(files.first());
+    runModal(*m_gramot);
+}
+
+void SearchWindowBase::btn_editClick()
+{
+    if (!m_filer)
+        return;
+    const QList<int> selected = selectedRows();
+    const WorkFiler::EditResult result = m_filer->editWork(selectedFiles(), MoveTarget::BesideOwnFolder);
+    switch (result.outcome) {
+    case WorkFiler::EditOutcome::NothingSelected:
+        return;
+    case WorkFiler::EditOutcome::Gone:
+        // The file is left alone; only its row goes.
+        m_rows.removeAt(selected.first());
+        lv->removeRow(selected.first());
+        updateButtons();
+        return;
+    default:
+        refill();
+    }
+}
+
+void SearchWindowBase::btn_deleteClick()
+{
+    if (m_filer && m_filer->deleteWorks(selectedFiles()))
+        refill();
+}
+
+void SearchWindowBase::btn_exportClick()
+{
+    m_services.prompter.information(QStringLiteral("Экспорт базы данных в этой версии программы недоступен."));
+}
+
+void SearchWindowBase::btn_printClick()
+{
+    const QString page = WritePrintPage(rowFiles(), heading());
+    if (!m_services.htmlPrinter) {
+        m_services.prompter.error(QStringLiteral("Печать в данной версии невозможна."));
+        return;
+    }
+    const HtmlPrinter::Result result = m_services.htmlPrinter->print(this, page);
+    if (result.outcome == HtmlPrinter::Outcome::Failed)
+        m_services.prompter.error(result.message);
+}
+
+void SearchWindowBase::btn_wordClick()
+{
+    QStringList files = selectedFiles();
+    if (files.isEmpty())
+        files = rowFiles();
+    if (m_export) {
+        m_export(files, heading());
+        return;
+    }
+    if (!m_templates)
+        m_templates = new TfrmTemplates(m_services, this);
+    ExportToWord(m_services, *m_templates, files, heading());
+    FormActivate();
+}
+
+void SearchWindowBase::cb_groupCloseUp()
+{
+    refill();
+}
+
+} // namespace lumo
