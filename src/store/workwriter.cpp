@@ -289,6 +289,29 @@ MissingItem MissingMandatory(const WorkRecord &record, const Lines &config)
     return MissingItem::None;
 }
 
+std::optional<WorkRecord> LoadWorkRecord(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const WorkReader reader(path);
+    if (!reader.hasW())
+        return std::nullopt;
+    WorkRecord r;
+    bool ok = false;
+    const int group = reader.field("group").toInt(&ok);
+    r.group = ok && group > 0 ? group : 0;
+    r.section = reader.field("section");
+    r.theme = reader.field("theme");
+    for (const QByteArray &tag : workTextTags())
+        if (const std::optional<Lines> text = reader.lines(tag))
+            r.texts.insert(tag, *text);
+    r.authors = reader.authors();
+    r.supervisors = reader.supervisors();
+    for (const QByteArray &name : AttachmentNames(path))
+        r.attachments.append({cp1251::toUnicode(name), storedSource(path)});
+    return r;
+}
+
 QStringList WriteWorkFile(const QString &target, const WorkRecord &record, const WorkProgress &progress)
 {
     // Names first: a refused name must not cost the old file anything.

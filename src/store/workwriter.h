@@ -58,6 +58,11 @@ bool IsNoTeacherSection(const Lines &config, const QByteArray &section);
 // without supervisors drops them.
 void applySectionRules(WorkRecord &record, const Lines &config);
 
+// A work file read back as the form loads it: fields and records inside "data" inside
+// "w", and one stored row per f1, f2, ... naming this file. None without a "w" tag.
+// A group line that is not a whole number reads as 0. Throws IoError.
+std::optional<WorkRecord> LoadWorkRecord(const QString &path);
+
 // Progress of a write: a text for the progress window and a percentage (-1: none).
 using WorkProgress = std::function<void(const QString &text, int percent)>;
 

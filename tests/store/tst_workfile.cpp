@@ -171,6 +171,25 @@ private slots:
         QCOMPARE(readAll(out), bytes128());
     }
 
+    void loadedWorkWritesBackTheSameBytes()
+    {
+        QTemporaryDir dir;
+        const QString golden = QStringLiteral(LUMO_TEST_DATA "/workfile/golden.ldx");
+        const std::optional<WorkRecord> loaded = LoadWorkRecord(golden);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->group, 2);
+        QCOMPARE(loaded->attachments.size(), 2);
+        QCOMPARE(loaded->attachments[1].name, QStringLiteral("отчёт.doc"));
+        QCOMPARE(loaded->attachments[1].source, storedSource(golden));
+        const QString copy = dir.filePath("copy.ldx");
+        QVERIFY(WriteWorkFile(copy, *loaded).isEmpty());
+        QCOMPARE(readAll(copy), readAll(golden));
+
+        writeBytes(dir.filePath("school.ldx"), "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
+        QVERIFY(!LoadWorkRecord(dir.filePath("school.ldx")));
+        QVERIFY(!LoadWorkRecord(dir.filePath("none.ldx")));
+    }
+
     void lineBreakInsideValueKeepsTheRecord()
     {
         QTemporaryDir dir;
