@@ -2,18 +2,54 @@
 
 #include "store/errors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumo {
 namespace {
 constexpr size_t kChunk = 1 << 18;
+
+// Line breaks in [p, e), sixteen bytes at a time where the compiler offers vectors.
+size_t countNewlines(const char *p, const char *e)
+{
+    size_t n = 0;
+#if defined(__GNUC__)
+    typedef unsigned char Bytes __attribute__((vector_size(16)));
+    const Bytes lf = {'\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n', '\n'};
+    while (e - p >= 16) {
+        Bytes acc = {};
+        // At most 255 rounds, so that no byte of the sums overflows.
+        for (int round = 0; round < 255 && e - p >= 16; ++round, p += 16) {
+            Bytes v;
+            std::memcpy(&v, p, 16);
+            acc -= reinterpret_cast<Bytes>(v == lf);
+        }
+        for (int i = 0; i < 16; ++i)
+            n += acc[i];
+    }
+#endif
+    for (; p < e; ++p)
+        n += *p == '\n';
+    return n;
 }
+
+bool onlyBlanks(const char *p, const char *e)
+{
+    for (; p < e; ++p)
+        if (static_cast<unsigned char>(*p) > 0x20)
+            return false;
+    return true;
+}
+} // namespace
 
 LineReader::LineReader(const QString &path) : m_path(path), m_file(path)
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw IoError::cannotOpen(path);
-    m_buf.resize(kChunk * 2);
+    // Most files are small work files: do not pay for a large buffer they never fill.
+    const qint64 size = m_file.size();
+    m_size = size > 0 && size < qint64(kChunk) ? size_t(size) + 1 : kChunk * 2;
+    m_buf.reset(new char[m_size]);
 }
 
 bool LineReader::fill()
@@ -22,13 +58,18 @@ bool LineReader::fill()
         return false;
     // Keep the unfinished line at the front; grow when a single line outgrows the buffer.
     if (m_begin > 0) {
-        std::memmove(m_buf.data(), m_buf.data() + m_begin, m_end - m_begin);
+        std::memmove(m_buf.get(), m_buf.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_buf.size() - m_end < kChunk)
-        m_buf.resize(m_buf.size() * 2);
-    const qint64 got = m_file.read(m_buf.data() + m_end, qint64(m_buf.size() - m_end));
+    if (m_size - m_end < std::min(kChunk, m_size / 2)) {
+        const size_t grown = std::max(m_size * 2, m_end + kChunk);
+        std::unique_ptr<char[]> bigger(new char[grown]);
+        std::memcpy(bigger.get(), m_buf.get(), m_end);
+        m_buf = std::move(bigger);
+        m_size = grown;
+    }
+    const qint64 got = m_file.read(m_buf.get() + m_end, qint64(m_size - m_end));
     if (got < 0)
         throw IoError::cannotRead(m_path);
     if (got == 0) {
@@ -39,34 +80,87 @@ bool LineReader::fill()
     return true;
 }
 
-bool LineReader::next(std::string_view &line)
+bool LineReader::nextSlow(std::string_view &line)
 {
-    size_t scanFrom = m_begin;
+    // The buffer holds no whole line: read on, scanning only the bytes that are new.
     for (;;) {
-        const char *start = m_buf.data() + scanFrom;
-        const void *lf = std::memchr(start, '\n', m_end - scanFrom);
-        if (lf) {
-            const char *p = static_cast<const char *>(lf);
-            size_t len = size_t(p - (m_buf.data() + m_begin));
-            const char *lineStart = m_buf.data() + m_begin;
-            m_begin += len + 1;
-            if (len > 0 && lineStart[len - 1] == '\r')
-                --len;
-            line = std::string_view(lineStart, len);
-            ++m_lineNo;
-            return true;
-        }
         const size_t scanned = m_end - m_begin;
         if (!fill()) {
             if (m_end > m_begin) {
-                line = std::string_view(m_buf.data() + m_begin, m_end - m_begin);
+                line = std::string_view(m_buf.get() + m_begin, m_end - m_begin);
                 m_begin = m_end;
                 ++m_lineNo;
                 return true;
             }
             return false;
         }
-        scanFrom = m_begin + scanned;
+        const char *start = m_buf.get() + m_begin;
+        if (const void *lf = std::memchr(start + scanned, '\n', m_end - m_begin - scanned)) {
+            size_t len = size_t(static_cast<const char *>(lf) - start);
+            m_begin += len + 1;
+            if (len > 0 && start[len - 1] == '\r')
+                --len;
+            line = std::string_view(start, len);
+            ++m_lineNo;
+            return true;
+        }
+    }
+}
+
+bool LineReader::nextBracketLine(std::string_view &line, int lastLine)
+{
+    for (;;) {
+        // m_begin stands at the start of line m_lineNo + 1.
+        const char *b = m_buf.get() + m_begin;
+        const char *e = m_buf.get() + m_end;
+        const char *q = static_cast<const char *>(std::memchr(b, '[', size_t(e - b)));
+        if (!q) {
+            // No candidate here: pass over the finished lines and read on.
+            const char *tail = e;
+            while (tail > b && tail[-1] != '\n')
+                --tail;
+            m_lineNo += int(countNewlines(b, tail));
+            m_begin = size_t(tail - m_buf.get());
+            if (m_lineNo >= lastLine || !fill())
+                return false;
+            continue;
+        }
+        const char *start = q;
+        while (start > b && start[-1] != '\n')
+            --start;
+        m_lineNo += int(countNewlines(b, start));
+        m_begin = size_t(start - m_buf.get());
+        if (m_lineNo >= lastLine)
+            return false;
+        const bool candidate = onlyBlanks(start, q);
+
+        // Find the end of this line, reading on while the buffer holds only part of it.
+        size_t searchFrom = size_t(q - start);
+        const char *lf = nullptr;
+        for (;;) {
+            const char *from = m_buf.get() + m_begin + searchFrom;
+            lf = static_cast<const char *>(std::memchr(from, '\n', m_end - m_begin - searchFrom));
+            if (lf)
+                break;
+            searchFrom = m_end - m_begin;
+            if (!fill()) {
+                // The last line of the file, without a line end.
+                line = std::string_view(m_buf.get() + m_begin, m_end - m_begin);
+                m_begin = m_end;
+                ++m_lineNo;
+                return candidate;
+            }
+        }
+        const char *lineStart = m_buf.get() + m_begin;
+        size_t len = size_t(lf - lineStart);
+        m_begin += len + 1;
+        ++m_lineNo;
+        if (!candidate)
+            continue;
+        if (len > 0 && lineStart[len - 1] == '\r')
+            --len;
+        line = std::string_view(lineStart, len);
+        return true;
     }
 }
 

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <cstring>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace lumo {
 
@@ -17,16 +18,40 @@ public:
     // Throws IoError when the file cannot be opened.
     explicit LineReader(const QString &path);
 
-    bool next(std::string_view &line);
-    // Number of the line that next() returned last, from 0.
+    // Inline: this is the hot loop of every search; only refilling the buffer is not.
+    bool next(std::string_view &line)
+    {
+        if (m_begin < m_end) {
+            const char *start = m_buf.get() + m_begin;
+            if (const void *lf = std::memchr(start, '\n', m_end - m_begin)) {
+                size_t len = size_t(static_cast<const char *>(lf) - start);
+                m_begin += len + 1;
+                if (len > 0 && start[len - 1] == '\r')
+                    --len;
+                line = std::string_view(start, len);
+                ++m_lineNo;
+                return true;
+            }
+        }
+        return nextSlow(line);
+    }
+    // Number of the line that next() or nextBracketLine() returned last, from 0.
     int lineNumber() const { return m_lineNo; }
+
+    // The next line whose first byte above 0x20 is '[' (the only lines that can be tag
+    // lines), numbered as next() numbers them; the lines between are counted, not cut
+    // out one by one. False at the end of the file or when that line would come after
+    // line lastLine. Do not mix with next() on the same reader.
+    bool nextBracketLine(std::string_view &line, int lastLine);
 
 private:
     bool fill();
+    bool nextSlow(std::string_view &line);
 
     QString m_path;
     QFile m_file;
-    std::vector<char> m_buf;
+    std::unique_ptr<char[]> m_buf;
+    size_t m_size = 0;
     size_t m_begin = 0;
     size_t m_end = 0;
     bool m_eof = false;

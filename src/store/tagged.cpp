@@ -4,6 +4,7 @@
 #include "store/linereader.h"
 
 #include <QFileInfo>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -116,12 +117,10 @@ TagRange FindTag(const QString &path, TagRange range, const QByteArray &name)
         return {};
     TagScanner scanner(name);
     std::string_view line;
-    while (reader.next(line)) {
+    while (reader.nextBracketLine(line, toEnd ? std::numeric_limits<int>::max() : range.last)) {
         const int i = reader.lineNumber();
         if (i < first)
             continue;
-        if (!toEnd && i > range.last)
-            break;
         if (scanner.feed(i, line))
             break;
     }

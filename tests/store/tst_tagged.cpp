@@ -385,6 +385,68 @@ private slots:
         }
     }
 
+    // A file search skips from one line beginning with "[" to the next: tag lines and
+    // decoys at every distance from the reader's buffer edges, searched over random
+    // ranges, give what the same lines in memory give.
+    void fileSearchAcrossBuffers()
+    {
+        QRandomGenerator gen(11);
+        const QList<QByteArray> tags = {"[data]", "[/data]", " \t[DATA]", "[/data] ", "[f1]", "[/f1]",
+                                        "x[data]", "0A[/data]", "[data]x", "\t[f1]\r", "["};
+        Lines lines;
+        qsizetype total = 0;
+        while (total < 3 * 1024 * 1024) {
+            const int pick = gen.bounded(100);
+            QByteArray l;
+            if (pick < 8) {
+                l = tags[gen.bounded(int(tags.size()))];
+            } else {
+                const int len = pick < 10 ? gen.bounded(400000) : gen.bounded(300);
+                l = QByteArray(len, '0');
+                for (int i = 0; i < len; i += 31)
+                    l[i] = "0123456789ABCDEF[ "[gen.bounded(pick < 20 ? 18 : 16)];
+            }
+            lines << l;
+            total += l.size() + 2;
+        }
+        const int n = int(lines.size());
+        for (Source s : {Source::FileCrLf, Source::FileLf, Source::FileNoFinalBreak}) {
+            writeBytes(filePath(), layOut(lines, s));
+            for (int k = 0; k < 60; ++k) {
+                const QByteArray name = gen.bounded(2) ? "data" : "f1";
+                const TagRange range = k == 0 ? kWholeText : TagRange(gen.bounded(-2, n + 2), gen.bounded(-2, n + 2));
+                const TagRange mem = FindTag(lines, range, name);
+                const TagRange file = FindTag(filePath(), range, name);
+                if (mem != file)
+                    QFAIL(qPrintable(QStringLiteral("%1 range (%2, %3) name %4: memory (%5, %6) file (%7, %8)")
+                                         .arg(QLatin1String(sourceName(s)))
+                                         .arg(range.first).arg(range.last)
+                                         .arg(QLatin1String(name))
+                                         .arg(mem.first).arg(mem.last).arg(file.first).arg(file.last)));
+            }
+        }
+    }
+
+    void manyShortLinesBeforeTag_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::newRow("lf") << int(Source::FileLf);
+        QTest::newRow("crlf") << int(Source::FileCrLf);
+    }
+
+    void manyShortLinesBeforeTag()
+    {
+        QFETCH(int, source);
+        Lines lines(100000, QByteArray());
+        for (int i = 0; i < 100000; i += 7)
+            lines[i] = "x";
+        lines << "[data]" << "a" << "[/data]";
+        writeBytes(filePath(), layOut(lines, Source(source)));
+        QCOMPARE(FindTag(filePath(), kWholeText, "data"), TagRange(100001, 100001));
+        QCOMPARE(FindTag(filePath(), TagRange(99999, 100001), "data"), TagRange(-1, -1));
+        QCOMPARE(ReadTag(filePath(), "data"), std::optional<Lines>(Lines{"a"}));
+    }
+
     void splitAnyBreak_data()
     {
         QTest::addColumn<QByteArray>("bytes");
