@@ -16,7 +16,11 @@ QByteArray currentConfigBytes()
         QFile f(kConfigFileName);
         if (!f.open(QIODevice::ReadOnly))
             throw IoError::cannotOpen(QFileInfo(f).absoluteFilePath());
-        return f.readAll();
+        QByteArray bytes = f.readAll();
+        // A read that stops half way must not pass for a shorter configuration.
+        if (f.error() != QFileDevice::NoError)
+            throw IoError::cannotRead(QFileInfo(f).absoluteFilePath());
+        return bytes;
     }
     return builtinConfigBytes();
 }
