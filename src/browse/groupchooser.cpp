@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTimer>
 
 namespace lumo {
 
@@ -20,8 +21,10 @@ void GroupChooser::hidePopup()
 {
     const bool wasOpen = view() && view()->isVisible();
     QComboBox::hidePopup();
+    // A click on an entry closes the list before the combo box takes the new entry:
+    // report the close once the click has been handled.
     if (wasOpen)
-        emit closedUp();
+        QTimer::singleShot(0, this, &GroupChooser::closedUp);
 }
 
 QSize GroupChooser::sizeHint() const

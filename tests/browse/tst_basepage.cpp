@@ -284,15 +284,20 @@ private slots:
     {
         threeWorks();
         m_page->open(m_config);
+        // A click on an entry of the open list, as the user chooses.
+        m_page->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page->window()));
         chooser()->showPopup();
-        chooser()->setCurrentIndex(3);
-        chooser()->hidePopup();
-        QCOMPARE(m_page->rowFiles(), QStringList{g(3, 1)});
+        QAbstractItemView *view = chooser()->view();
+        QTRY_VERIFY(view->isVisible());
+        const QPoint entry = view->visualRect(chooser()->model()->index(3, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry);
+        QTRY_COMPARE(m_page->rowFiles(), QStringList{g(3, 1)});
         // Closing without a change refills too (a work filed meanwhile shows up).
         writeWork(g(3, 2));
         chooser()->showPopup();
         chooser()->hidePopup();
-        QCOMPARE(m_page->rowFiles(), (QStringList{g(3, 1), g(3, 2)}));
+        QTRY_COMPARE(m_page->rowFiles(), (QStringList{g(3, 1), g(3, 2)}));
     }
 
     void chooserItemsAreNotClipped()
