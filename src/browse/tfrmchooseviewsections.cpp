@@ -37,8 +37,9 @@ TfrmChooseViewSections::TfrmChooseViewSections(Services &services, QWidget *pare
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView->setExpandsOnDoubleClick(false);
-    TreeView->setTextElideMode(Qt::ElideRight);
-    TreeView->header()->setStretchLastSection(true);
+    // Long captions scroll sideways instead of being cut.
+    TreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TreeView->header()->setStretchLastSection(false);
     TreeView->setMinimumSize(560, 300);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Описание"), this);
@@ -66,7 +67,7 @@ TfrmChooseViewSections::TfrmChooseViewSections(Services &services, QWidget *pare
     top->addWidget(TreeView, 1);
     top->addWidget(GroupBox1);
     top->addLayout(buttons);
-    resize(640, 560);
+    resize(760, 580);
 
     connect(btn_ok, &QPushButton::clicked, this, &TfrmChooseViewSections::btn_okClick);
     connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);

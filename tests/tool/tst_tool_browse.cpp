@@ -1,0 +1,113 @@
+#include "../browse/browsefixtures.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace lumo;
+using namespace lumo::test;
+
+class TestToolBrowse : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_base;
+
+    struct Run
+    {
+        int code;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run tool(const QStringList &args)
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path()); // no config.txt: the built-in one
+        p.start(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), args);
+        if (!p.waitForFinished(60000))
+            return {-1, {}, {}};
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_base = m_dir.path() + QStringLiteral("/base/");
+        writeSchool(m_base, QStringLiteral("Лицей"));
+        WorkSpec a;
+        a.group = QStringLiteral("2");
+        a.section = QStringLiteral("14.11");
+        a.theme = QStringLiteral("Опрос\tо чтении");
+        a.authors = {author(QStringLiteral("Волков"), QStringLiteral("Иван"), QStringLiteral("Ильич"), QStringLiteral("школа"), QStringLiteral("5"))};
+        writeWork(m_base + QStringLiteral("2/LumoDataFile(1).ldx"), a);
+        WorkSpec b = a;
+        b.section = QStringLiteral("2.1");
+        b.theme = QStringLiteral("Маятник");
+        writeWork(m_base + QStringLiteral("deep/er/w.ldx"), b);
+    }
+
+    void configCovered()
+    {
+        const Run r = tool({QStringLiteral("config"), QStringLiteral("covered"), QStringLiteral("12")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QByteArray("12\n12.1\n12.2\n12.3\n"));
+        QCOMPARE(tool({QStringLiteral("config"), QStringLiteral("covered"), QStringLiteral("99")}).out, QByteArray());
+    }
+
+    void searchRows()
+    {
+        const Run r = tool({QStringLiteral("search"), m_base, QStringLiteral("  волков   ильич ")});
+        QCOMPARE(r.code, 0);
+        const QString expected = QStringLiteral("(14.11) Мир социологии\t2\tВолков Иван Ильич\tОпрос о чтении\t\t%1\n"
+                                                "(2.1) Физика  и познание мира\t2\tВолков Иван Ильич\tМаятник\t\t%2\n")
+                                     .arg(m_base + QStringLiteral("2/LumoDataFile(1).ldx"), m_base + QStringLiteral("deep/er/w.ldx"));
+        QCOMPARE(QString::fromUtf8(r.out), expected);
+        QCOMPARE(tool({QStringLiteral("search"), QStringLiteral("--group"), QStringLiteral("3"), m_base, QStringLiteral("волков")}).out, QByteArray());
+    }
+
+    void sectionRows()
+    {
+        const Run r = tool({QStringLiteral("section"), m_base, QStringLiteral("14")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(QStringLiteral("(14.11) Мир социологии\t2\t").toUtf8()));
+        QCOMPARE(r.out.count('\n'), 1);
+    }
+
+    void printPageBytes()
+    {
+        const Run r = tool({QStringLiteral("print-page"), QStringLiteral("--heading"), QStringLiteral("Мир <1>"),
+                            m_base + QStringLiteral("2/LumoDataFile(1).ldx")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, cp(QStringLiteral("<html><head></head><body style=\"font-family:verdana\"><h3>Мир &lt;1&gt;</h3>\r\n"
+                                          "1. <i>2 возрастная группа</i><br>\r\n"
+                                          "<b>Волков Иван Ильич</b>, школа, 5<br>\r\n"
+                                          "Тема: Опрос\tо чтении<br>\r\n"
+                                          "Учебное заведение: Лицей<br>\r\n"
+                                          "<br>\r\n")));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("missing base") << QStringList{"search", "/no/such/base", "x"};
+        QTest::newRow("text outside the code page") << QStringList{"search", "BASE", QStringLiteral("ключ ✓")};
+        QTest::newRow("bad group") << QStringList{"section", "--group", "x", "BASE", "1"};
+        QTest::newRow("missing work file") << QStringList{"print-page", "/no/such.ldx"};
+        QTest::newRow("no work file") << QStringList{"print-page"};
+        QTest::newRow("covered without code") << QStringList{"config", "covered"};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        args.replaceInStrings(QStringLiteral("BASE"), m_base);
+        const Run r = tool(args);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!r.err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolBrowse)
+#include "tst_tool_browse.moc"
