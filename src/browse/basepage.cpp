@@ -86,8 +86,8 @@ BasePage::BasePage(Services &services, const QString &programFolder, const QStri
             window()->show();
     });
     m_runModal = [](QDialog &d) { d.exec(); };
-    m_search = new TfrmSearch(this);
-    m_sections = new TfrmViewSections(this);
+    m_search = new TfrmSearch(m_services, this);
+    m_sections = new TfrmViewSections(m_services, this);
     buildUi();
     updateButtons();
 }
