@@ -141,9 +141,11 @@ void BasePage::buildUi()
     header->setTextElideMode(Qt::ElideRight);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(20);
-    header->resizeSection(0, 50);
-    header->resizeSection(1, 50);
-    header->resizeSection(2, 160);
+    // The drawn widths, widened where this font needs more for the caption.
+    const int widths[] = {50, 50, 160};
+    const QFontMetrics fm(header->font());
+    for (int c = 0; c < 3; ++c)
+        header->resizeSection(c, qMax(widths[c], fm.horizontalAdvance(lv_view->horizontalHeaderItem(c)->text()) + 24));
     header->setStretchLastSection(true);
     root->addWidget(lv_view, 1);
 

@@ -117,9 +117,13 @@ private slots:
         QCOMPARE(enabledButtons(), (QStringList{"btn_add", "btn_import"}));
         QCOMPARE(list()->columnCount(), 4);
         QCOMPARE(list()->horizontalHeaderItem(0)->text(), QStringLiteral("Возрастная гуппа"));
-        QCOMPARE(list()->columnWidth(0), 50);
-        QCOMPARE(list()->columnWidth(1), 50);
-        QCOMPARE(list()->columnWidth(2), 160);
+        // The drawn widths, never narrower than the caption in this font.
+        const QFontMetrics fm(list()->horizontalHeader()->font());
+        const int drawn[] = {50, 50, 160};
+        for (int c = 0; c < 3; ++c) {
+            QVERIFY(list()->columnWidth(c) >= drawn[c]);
+            QVERIFY(list()->columnWidth(c) >= fm.horizontalAdvance(list()->horizontalHeaderItem(c)->text()));
+        }
         QVERIFY(list()->showGrid());
     }
 
