@@ -1,5 +1,5 @@
 #include "app/lumoapplication.h"
-#include "app/tfrmprogress.h"
+#include "widgets/tfrmprogress.h"
 #include "app/tfrmschoolmain.h"
 #include "platform/docxwordprocessorfactory.h"
 #include "platform/qthtmlprinter.h"

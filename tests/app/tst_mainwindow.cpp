@@ -1,6 +1,6 @@
 #include "app/addresses.h"
 #include "app/tfrmabout.h"
-#include "app/tfrmprogress.h"
+#include "widgets/tfrmprogress.h"
 #include "app/tfrmschoolmain.h"
 #include "config/config.h"
 #include "fakes.h"

@@ -1,4 +1,4 @@
-#include "app/tfrmprogress.h"
+#include "widgets/tfrmprogress.h"
 
 #include <QEvent>
 #include <QFrame>
