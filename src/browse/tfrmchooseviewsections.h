@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/sectiontable.h"
+#include "config/sectiontable.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "browse/worksearch.h"
 
-#include "browse/sectiontable.h"
+#include "config/sectiontable.h"
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"

@@ -1,7 +1,7 @@
 #include "tool/common.h"
 
 #include "browse/printpage.h"
-#include "browse/sectiontable.h"
+#include "config/sectiontable.h"
 #include "browse/worksearch.h"
 #include "config/config.h"
 #include "store/cp1251.h"

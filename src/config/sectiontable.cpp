@@ -1,4 +1,4 @@
-#include "browse/sectiontable.h"
+#include "config/sectiontable.h"
 
 #include "store/cp1251.h"
 
