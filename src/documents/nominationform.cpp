@@ -19,15 +19,16 @@ std::optional<QString> NominationForm::accept(const NominationFields &fields) co
 {
     const std::optional<double> score = parseScore(fields.score, m_locale);
     if (!score)
-        return scoreNotNumberMessage();
+        return scoreNotNumberMessage(m_locale);
     const int diploma = (fields.diploma >= 0 && fields.diploma < kDiplomaCount) ? fields.diploma : 0;
     WriteNomination(m_baseFolder, m_workFile, nominationValue(NominationRecord{diploma, *score, fields.young}, m_locale));
     return std::nullopt;
 }
 
-QString NominationForm::scoreNotNumberMessage()
+QString NominationForm::scoreNotNumberMessage(const QLocale &locale)
 {
-    return QStringLiteral("Количество баллов должно быть числом");
+    // The separator follows the regional settings; show the one expected.
+    return QStringLiteral("Количество баллов должно быть числом, например %1").arg(formatScore(7.5, locale));
 }
 
 } // namespace lumo

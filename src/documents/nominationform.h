@@ -28,7 +28,7 @@ public:
     // comments.ldx cannot be written.
     std::optional<QString> accept(const NominationFields &fields) const;
 
-    static QString scoreNotNumberMessage();
+    static QString scoreNotNumberMessage(const QLocale &locale);
 
 private:
     QString m_baseFolder;
