@@ -1,5 +1,7 @@
 #include "../browse/workfixture.h"
 
+#include "toolrun.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,19 +23,8 @@ class TestToolBase : public QObject
     };
     Run tool(const QStringList &args) const
     {
-        QProcess p;
-        p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), args);
-        Run r;
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        const lumo::test::ToolRun r = lumo::test::runTool(args, m_dir.path());
+        return {r.code, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
     }
 
 private slots:

@@ -1,5 +1,7 @@
 #include "../browse/browsefixtures.h"
 
+#include "toolrun.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,20 +16,10 @@ class TestToolBrowse : public QObject
     QTemporaryDir m_dir;
     QString m_base;
 
-    struct Run
-    {
-        int code;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = lumo::test::ToolRun;
     Run tool(const QStringList &args)
     {
-        QProcess p;
-        p.setWorkingDirectory(m_dir.path()); // no config.txt: the built-in one
-        p.start(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), args);
-        if (!p.waitForFinished(60000))
-            return {-1, {}, {}};
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        return lumo::test::runTool(args, m_dir.path()); // no config.txt: the built-in one
     }
 
 private slots:

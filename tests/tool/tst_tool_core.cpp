@@ -1,6 +1,8 @@
 #include "config/config.h"
 #include "store/cp1251.h"
 
+#include "toolrun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,12 +13,7 @@ using namespace lumo;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = lumo::test::ToolRun;
 
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -36,22 +33,7 @@ class TestToolCore : public QObject
 
     QTemporaryDir m_dir;
 
-    Run tool(const QStringList &args) const
-    {
-        QProcess p;
-        p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), args);
-        Run r;
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
-    }
+    Run tool(const QStringList &args) const { return lumo::test::runTool(args, m_dir.path()); }
 
     QString file() const { return m_dir.filePath(QStringLiteral("work.ldx")); }
 

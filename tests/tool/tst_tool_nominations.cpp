@@ -1,5 +1,7 @@
 #include "store/cp1251.h"
 
+#include "toolrun.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -9,12 +11,7 @@
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = lumo::test::ToolRun;
 
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -42,22 +39,9 @@ class TestToolNominations : public QObject
     // The regional settings come from the environment, as for the coordinator.
     Run tool(const QStringList &args, const QString &locale = QStringLiteral("ru_RU.UTF-8")) const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LC_ALL"), locale);
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), args);
-        Run r;
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = p.readAllStandardError();
-        return r;
+        return lumo::test::runTool(args, m_dir.path(), env);
     }
 
     QString base() const { return m_dir.filePath(QStringLiteral("base")); }

@@ -1,3 +1,5 @@
+#include "toolrun.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,11 +17,8 @@ struct Run
 
 Run tool(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), QStringList{QStringLiteral("render")} + args);
-    if (!p.waitForFinished(60000))
-        p.kill();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const lumo::test::ToolRun r = lumo::test::runTool(QStringList{QStringLiteral("render")} + args);
+    return {r.code, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
 }
 } // namespace
 

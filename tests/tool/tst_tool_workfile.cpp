@@ -6,6 +6,8 @@
 #include "store/workfile.h"
 #include "store/workwriter.h"
 
+#include "toolrun.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,28 +19,11 @@ using namespace lumo;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = lumo::test::ToolRun;
 
 Run tool(const QString &workingDir, const QStringList &args)
 {
-    QProcess p;
-    p.setWorkingDirectory(workingDir); // no config.txt there: the built-in configuration
-    p.start(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return lumo::test::runTool(args, workingDir); // no config.txt there: the built-in configuration
 }
 
 QByteArray readAll(const QString &path)
