@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/cdburner.h"
+
+#include <QList>
+#include <QObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace lumo {
+
+// Writes discs with xorriso, started in the background with an argument list. The
+// recorder is the setting LUMO_CD_DEVICE when it is set (stdio:/path/file.iso writes an
+// image), else the first optical drive that can write. A new session is added to a
+// disc that already holds data; nothing on it is blanked.
+class XorrisoBurner : public QObject, public CdBurner
+{
+    Q_OBJECT
+public:
+    explicit XorrisoBurner(QObject *parent = nullptr);
+    // device empty: no recorder. program: the xorriso executable, empty when missing.
+    XorrisoBurner(QString device, QString program, QObject *parent = nullptr);
+    // Waits for a running write: a disc cut off half way is lost.
+    ~XorrisoBurner() override;
+
+    QString BurnerDrive() const override;
+    QString driveDisplayName() const override;
+    QString unavailableReason() const override;
+    bool AddFile(const QString &path, const QString &discPath = QString()) override;
+    int fileCount() const override { return int(m_items.size()); }
+    bool StartBurn() override;
+    bool IsBurning() const override;
+    int progress() const override { return m_progress; }
+    bool lastBurnSucceeded() const override { return m_lastOk; }
+    QString lastError() const override { return m_lastError; }
+
+    // The arguments a write of the staging folder is started with.
+    QStringList burnArguments() const;
+    QString stagingFolder() const;
+
+    // The first drive of the kernel's optical-drive table that can write a disc,
+    // as "/dev/srN"; empty when there is none.
+    static QString findWriter(const QString &cdromInfoPath = QStringLiteral("/proc/sys/dev/cdrom/info"));
+    // The last percentage in a piece of xorriso's report, else -1.
+    static int parseProgress(const QByteArray &text);
+
+private:
+    void readOutput();
+    void burnFinished(int exitCode, QProcess::ExitStatus status);
+    bool isImage() const;
+
+    struct Item
+    {
+        QString source;
+        QString discPath;
+    };
+    QString m_device;
+    QString m_program;
+    QList<Item> m_items;
+    QProcess *m_process;
+    std::unique_ptr<QTemporaryDir> m_staging;
+    QByteArray m_output;
+    int m_progress = -1;
+    bool m_lastOk = false;
+    QString m_lastError;
+};
+
+} // namespace lumo
