@@ -2,10 +2,12 @@
 #include "widgets/tfrmprogress.h"
 #include "app/tfrmschoolmain.h"
 #include "platform/docxwordprocessorfactory.h"
+#include "platform/mountsremovabledrives.h"
 #include "platform/qthtmlprinter.h"
 #include "platform/qtlauncher.h"
 #include "platform/qtprompter.h"
 #include "platform/services.h"
+#include "platform/xorrisoburner.h"
 
 #include <QMetaObject>
 
@@ -22,6 +24,10 @@ int main(int argc, char **argv)
     lumo::Services services{prompter, launcher};
     services.wordProcessors = &wordProcessors;
     services.htmlPrinter = &htmlPrinter;
+    lumo::XorrisoBurner cdBurner;
+    lumo::MountsRemovableDrives removableDrives;
+    services.cdBurner = &cdBurner;
+    services.removableDrives = &removableDrives;
 
     lumo::MainWindowContext context;
     context.programFolder = QCoreApplication::applicationDirPath();

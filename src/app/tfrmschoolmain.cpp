@@ -2,12 +2,17 @@
 
 #include "app/addresses.h"
 #include "app/bannerpanel.h"
+#include "app/entrygenerator.h"
 #include "app/linklabel.h"
 #include "app/pictures.h"
 #include "app/tfrmabout.h"
 #include "browse/basepage.h"
+#include "browse/databasesender.h"
+#include "browse/tfrmsearch.h"
+#include "browse/tfrmviewsections.h"
 #include "config/embedded/modules.h"
 #include "config/run.h"
+#include "destination/tfrmchoosepath.h"
 #include "documents/exporttoword.h"
 #include "documents/tfrmtemplates.h"
 #include "platform/launcher.h"
@@ -115,6 +120,9 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
     pm_help->addAction(QStringLiteral("Вызов справки"), this, &TfrmSchoolMain::mi_helpClick);
     pm_help->addAction(QStringLiteral("О программе..."), this, &TfrmSchoolMain::mi_aboutClick);
 
+    m_choosePath = new TfrmChoosePath(m_services, this);
+    m_basePage->searchWindow()->setDestinationDialog(m_choosePath);
+    m_basePage->sectionsWindow()->setDestinationDialog(m_choosePath);
     m_about = new TfrmAbout(m_services.launcher, this);
     m_templates = new TfrmTemplates(m_services, this);
 
@@ -386,13 +394,14 @@ void TfrmSchoolMain::showBasePage()
 
 void TfrmSchoolMain::lbl_schoolInfoClick() { showSchoolPage(); }
 void TfrmSchoolMain::lbl_databaseClick() { showBasePage(); }
-void TfrmSchoolMain::lbl_generateClick() { featureNotReady(); }
-void TfrmSchoolMain::lbl_sendClick() { featureNotReady(); }
-
-// The start page's tasks that this version does not carry out yet.
-void TfrmSchoolMain::featureNotReady()
+void TfrmSchoolMain::lbl_generateClick()
 {
-    m_services.prompter.information(QStringLiteral("Эта функция недоступна в данной версии программы"));
+    EntryGenerator(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).generate();
+}
+
+void TfrmSchoolMain::lbl_sendClick()
+{
+    DatabaseSender(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).sendBase(m_baseFolder);
 }
 
 void TfrmSchoolMain::lbl_creditClick() { m_services.launcher.openUrl(kAuthorSiteUrl); }

@@ -19,6 +19,7 @@ struct Services;
 class BasePage;
 class LinkLabel;
 class SchoolPage;
+class TfrmChoosePath;
 class TfrmAbout;
 class TfrmTemplates;
 
@@ -55,6 +56,7 @@ public:
     QWidget *currentPage() const;
     QMenu *helpMenu() const { return pm_help; }
     TfrmAbout *aboutWindow() const { return m_about; }
+    TfrmChoosePath *choosePathWindow() const { return m_choosePath; }
 
     // Handlers of the controls.
     void lbl_schoolInfoClick();
@@ -83,7 +85,6 @@ private:
     void creationStage();
     bool reloadConfig();
     void endProgram();
-    void featureNotReady();
     int runModal(QDialog &dialog);
 
     Services &m_services;
@@ -108,6 +109,7 @@ private:
     QMenu *pm_help;
     TfrmAbout *m_about;
     TfrmTemplates *m_templates;
+    TfrmChoosePath *m_choosePath;
 };
 
 } // namespace lumo

@@ -1,8 +1,10 @@
 #include "browse/searchwindowbase.h"
 
+#include "browse/databasesender.h"
 #include "browse/groupchooser.h"
 #include "browse/printpage.h"
 #include "browse/workfiler.h"
+#include "destination/tfrmchoosepath.h"
 #include "documents/exporttoword.h"
 #include "documents/tfrmgramot.h"
 #include "documents/tfrmnomination.h"
@@ -365,7 +367,9 @@ void SearchWindowBase::btn_deleteClick()
 
 void SearchWindowBase::btn_exportClick()
 {
-    m_services.prompter.information(QStringLiteral("Экспорт базы данных в этой версии программы недоступен."));
+    if (!m_choosePath)
+        m_choosePath = new TfrmChoosePath(m_services, this);
+    DatabaseSender(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).exportWorks(rowFiles());
 }
 
 void SearchWindowBase::btn_printClick()

@@ -22,6 +22,7 @@ struct Services;
 class GroupChooser;
 class TfrmGramot;
 class TfrmNomination;
+class TfrmChoosePath;
 class TfrmTemplates;
 class WorkFiler;
 
@@ -47,6 +48,8 @@ public:
     void setExportRunner(ExportRunner runner) { m_export = std::move(runner); }
     // The templates window "В Word" opens; one of the window's own when none is given.
     void setTemplatesWindow(TfrmTemplates *templates) { m_templates = templates; }
+    // The destination dialog "Экспорт" asks; one of the window's own when none is given.
+    void setDestinationDialog(TfrmChoosePath *dialog) { m_choosePath = dialog; }
 
     // The group chooser gets a fresh configuration's GroupChoices, entry 0 chosen.
     void FormActivate();
@@ -105,6 +108,7 @@ private:
     std::function<int(QDialog &)> m_runModal;
     ExportRunner m_export;
     TfrmTemplates *m_templates = nullptr;
+    TfrmChoosePath *m_choosePath = nullptr;
     TfrmGramot *m_gramot = nullptr;
     TfrmNomination *m_nomination = nullptr;
     QVBoxLayout *m_top = nullptr;

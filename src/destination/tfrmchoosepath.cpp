@@ -1,5 +1,6 @@
 #include "destination/tfrmchoosepath.h"
 
+#include "destination/writetocd.h"
 #include "platform/cdburner.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
@@ -253,7 +254,7 @@ void TfrmChoosePath::waitForBurn()
     if (m_burner->lastBurnSucceeded())
         m_services.prompter.information(QStringLiteral("Запись диска завершена"));
     else
-        m_services.prompter.error(QStringLiteral("Ошибка при записи диска\n\n") + m_burner->lastError());
+        m_services.prompter.error(cdFailureMessage(m_burner->lastError()));
 }
 
 } // namespace lumo

@@ -4,21 +4,33 @@
 
 namespace lumo {
 
-bool WriteToCD(CdBurner *burner, const QStringList &files)
+bool WriteToCD(CdBurner *burner, const QStringList &files, QString *reason)
 {
-    if (!burner)
-        return false;
+    QList<CdFile> list;
     for (const QString &path : files)
-        burner->AddFile(path);
-    if (burner->fileCount() == 0)
-        return false;
-    return burner->StartBurn();
+        list.append({path, QString()});
+    return WriteToCD(burner, list, reason);
 }
 
-QString cdFailureMessage(const CdBurner *burner)
+bool WriteToCD(CdBurner *burner, const QList<CdFile> &files, QString *reason)
+{
+    if (reason)
+        reason->clear();
+    if (!burner)
+        return false;
+    for (const CdFile &f : files)
+        burner->AddFile(f.path, f.discPath);
+    if (burner->fileCount() == 0)
+        return false;
+    const bool started = burner->StartBurn();
+    if (!started && reason)
+        *reason = burner->lastError();
+    return started;
+}
+
+QString cdFailureMessage(const QString &reason)
 {
     QString text = QStringLiteral("Ошибка при записи диска");
-    const QString reason = burner ? burner->lastError() : QString();
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     return text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -7,10 +8,19 @@ namespace lumo {
 
 class CdBurner;
 
+// One file for the disc and where it stands there.
+struct CdFile
+{
+    QString path;
+    QString discPath; // empty: its bare name at the disc's root
+};
+
 // Hands the files to the recorder and starts the write; true when writing was started.
-// Entries that name no file (a folder among them) are passed over.
-bool WriteToCD(CdBurner *burner, const QStringList &files);
-// "Ошибка при записи диска", followed by the recorder's reason when it gave one.
-QString cdFailureMessage(const CdBurner *burner);
+// Entries that name no file (a folder among them) are passed over. reason gets the
+// recorder's explanation when the start itself failed.
+bool WriteToCD(CdBurner *burner, const QStringList &files, QString *reason = nullptr);
+bool WriteToCD(CdBurner *burner, const QList<CdFile> &files, QString *reason = nullptr);
+// "Ошибка при записи диска", followed by the reason when there is one.
+QString cdFailureMessage(const QString &reason);
 
 } // namespace lumo

@@ -16,7 +16,6 @@ namespace lumo {
 // disc that already holds data; nothing on it is blanked.
 class XorrisoBurner : public QObject, public CdBurner
 {
-    Q_OBJECT
 public:
     explicit XorrisoBurner(QObject *parent = nullptr);
     // device empty: no recorder. program: the xorriso executable, empty when missing.

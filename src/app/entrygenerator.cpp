@@ -1,0 +1,61 @@
+#include "app/entrygenerator.h"
+
+#include "config/embedded/modules.h"
+#include "destination/tfrmchoosepath.h"
+#include "destination/writetocd.h"
+#include "platform/prompter.h"
+#include "store/database.h"
+#include "store/errors.h"
+
+#include <QDialog>
+#include <QFile>
+
+namespace lumo {
+namespace {
+
+const QString kCreateFailed = QStringLiteral("Произошла ошибка при создании программы");
+
+} // namespace
+
+EntryGenerator::EntryGenerator(TfrmChoosePath &dialog, Prompter &prompter, std::function<int(QDialog &)> runDialog)
+    : m_dialog(dialog), m_prompter(prompter), m_runDialog(std::move(runDialog))
+{
+    if (!m_runDialog)
+        m_runDialog = [](QDialog &d) { return d.exec(); };
+}
+
+void EntryGenerator::generate()
+{
+    if (m_runDialog(m_dialog) != QDialog::Accepted)
+        return;
+
+    if (m_dialog.choice() != DestinationChoice::Cd) {
+        try {
+            if (!WriteModule(ModuleKind::Entry, m_dialog.DestinationPath() + programName()))
+                m_prompter.error(kCreateFailed);
+        } catch (const IoError &e) {
+            m_prompter.error(e.message());
+        }
+        return;
+    }
+
+    const QString temp = TempFolder() + programName();
+    try {
+        if (!WriteModule(ModuleKind::Entry, temp))
+            m_prompter.error(kCreateFailed);
+    } catch (const IoError &e) {
+        m_prompter.error(e.message());
+        return;
+    }
+    QString reason;
+    const bool started = WriteToCD(m_dialog.burner(), QStringList{temp}, &reason);
+    // The recorder has its own copy once the write has started.
+    QFile::remove(temp);
+    if (!started) {
+        m_prompter.error(cdFailureMessage(reason));
+        return;
+    }
+    m_dialog.waitForBurn();
+}
+
+} // namespace lumo
