@@ -1,16 +1,24 @@
-// The read-only viewer. Its full form comes later; for now it shows what it is and
-// which age groups its carried configuration offers.
+// The read-only viewer: one work, a school or district file, or the works of a folder.
 #include "config/carrier.h"
 #include "config/config.h"
+#include "platform/qtlauncher.h"
+#include "platform/qtprompter.h"
+#include "platform/services.h"
 #include "store/cp1251.h"
+#include "store/database.h"
+#include "store/errors.h"
+#include "viewer/tfrmviewcd.h"
+#include "viewer/tfrmviewchild.h"
+#include "viewer/tfrmviewdistrict.h"
+#include "viewer/tfrmviewschool.h"
+#include "viewer/viewerapplication.h"
+#include "viewer/viewerstart.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QDir>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -33,24 +41,50 @@ int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--print-config-groups") == 0)
         return printConfigGroups(argc, argv);
-    QApplication app(argc, argv);
-    const lumo::ConfigLines config = lumo::ConfigLinesFromBytes(lumo::moduleConfigBytes());
-    QStringList groups;
-    const lumo::Lines choices = lumo::GroupChoices(config);
-    for (qsizetype i = 1; i < choices.size(); ++i)
-        groups << lumo::cp1251::toUnicode(choices[i]).section(QLatin1Char(';'), 0, 0);
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Просмотр базы данных \"Люмо\""));
-    auto *layout = new QVBoxLayout(&window);
-    auto *text = new QLabel(QStringLiteral("<b>Программа просмотра работ участников</b><br><br>"
-                                           "Файл работы:<br>%1<br><br>"
-                                           "Возрастные группы конфигурации:<br>%2")
-                                .arg((argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("(не указан)")).toHtmlEscaped(),
-                                     groups.isEmpty() ? QStringLiteral("нет") : groups.join(QStringLiteral("<br>")).toHtmlEscaped()));
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    window.resize(420, 260);
-    window.show();
+    lumo::ViewerApplication app(argc, argv);
+    app.installRussianTranslation();
+    lumo::QtPrompter prompter;
+    lumo::QtLauncher launcher;
+    lumo::Services services{prompter, launcher};
+    app.setPrompter(&prompter);
+
+    const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    std::unique_ptr<QWidget> window;
+    try {
+        const lumo::ViewerStart start = lumo::ChooseViewerStart(app.arguments().mid(1), programFolder);
+        switch (start.window) {
+        case lumo::ViewerWindow::Folder:
+            window = std::make_unique<lumo::TfrmViewCD>(services, start.path, QCoreApplication::applicationFilePath());
+            break;
+        case lumo::ViewerWindow::Work: {
+            auto work = std::make_unique<lumo::TfrmViewChild>(services, lumo::TempFolder());
+            if (!work->LoadFile(start.path))
+                return 1;
+            window = std::move(work);
+            break;
+        }
+        case lumo::ViewerWindow::School: {
+            auto school = std::make_unique<lumo::TfrmViewSchool>();
+            school->LoadFile(start.path);
+            window = std::move(school);
+            break;
+        }
+        case lumo::ViewerWindow::District: {
+            auto district = std::make_unique<lumo::TfrmViewDistrict>();
+            district->LoadFile(start.path);
+            window = std::move(district);
+            break;
+        }
+        case lumo::ViewerWindow::None:
+            // Ending without a word would leave the user guessing whether anything happened.
+            prompter.error(QStringLiteral("Неверный формат файла"));
+            return 1;
+        }
+    } catch (const lumo::Error &e) {
+        prompter.error(e.message());
+        return 1;
+    }
+    window->show();
     return app.exec();
 }

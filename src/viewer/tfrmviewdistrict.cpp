@@ -1,0 +1,10 @@
+#include "viewer/tfrmviewdistrict.h"
+
+namespace lumo {
+
+TfrmViewDistrict::TfrmViewDistrict(QWidget *parent)
+    : TfrmViewSheet(QStringLiteral("Люмо - Просмотр районного отделения"), QStringLiteral("TfrmViewDistrict"), &DistrictSheet, parent)
+{
+}
+
+} // namespace lumo

@@ -1,0 +1,41 @@
+#include "viewer/viewerapplication.h"
+
+#include "platform/prompter.h"
+#include "store/errors.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace lumo {
+
+ViewerApplication::ViewerApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool ViewerApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Error &e) {
+        if (m_prompter)
+            m_prompter->error(e.message());
+    } catch (const std::exception &e) {
+        if (m_prompter)
+            m_prompter->error(QStringLiteral("Непредвиденная ошибка: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    return false;
+}
+
+void ViewerApplication::installRussianTranslation()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto *qt = new QTranslator(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    const QString dir = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+    if (qt->load(QStringLiteral("qtbase_ru"), dir))
+        installTranslator(qt);
+}
+
+} // namespace lumo

@@ -1,0 +1,18 @@
+#include "viewer/viewerconfig.h"
+
+#include "config/carrier.h"
+
+#include <QFileInfo>
+
+namespace lumo {
+
+std::optional<ConfigLines> LoadViewerConfig()
+{
+    const QByteArray bytes = QFileInfo(kConfigFileName).isFile() ? currentConfigBytes() : moduleConfigBytes();
+    ConfigLines lines = ConfigLinesFromBytes(bytes);
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines;
+}
+
+} // namespace lumo

@@ -1,0 +1,106 @@
+#include "viewer/workview.h"
+
+#include "store/cp1251.h"
+
+namespace lumo {
+
+namespace {
+
+QString text(const QByteArray &bytes)
+{
+    return cp1251::toUnicode(bytes);
+}
+
+QString joinedLines(const Lines &lines)
+{
+    QStringList out;
+    for (const QByteArray &line : lines)
+        out << text(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+// Three names and a phone; "<нет>" when nothing of it is filled.
+QString parent(const TDataChild &a, int first)
+{
+    const QString shown = text(a[first] + ' ' + a[first + 1] + ' ' + a[first + 2] + ", " + a[first + 3]);
+    return shown.trimmed() == QLatin1String(",") ? kNoParent : shown;
+}
+
+} // namespace
+
+const QList<DescriptionPage> &descriptionPages()
+{
+    static const QList<DescriptionPage> pages = {
+        {"description", QStringLiteral("Тема"), QStringLiteral("Тема (что собирается автор исследовать?); Основные идеи проекта ")},
+        {"science", QStringLiteral("Тема в науке"),
+         QStringLiteral("Что известно по данной теме в науке ? (достоверный и полный реферативный обзор по теме) "
+                        "Список использованной литературы.")},
+        {"problem", QStringLiteral("Проблема"), QStringLiteral("Какая научно-исследовательская проблема есть по выбранной теме")},
+        {"target", QStringLiteral("Цель"), QStringLiteral("Цель исследования(зачем надо исследовать выбранную проблему)")},
+        {"hyp", QStringLiteral("Гипотеза"),
+         QStringLiteral("Гипотеза исследования (вытекает из проблемы и цели, но если в гипотезе нет сомнения, то это не гипотеза)")},
+        {"top", QStringLiteral("Актуальность"),
+         QStringLiteral("Актуальность исследования (своевременность постановки проблемы; теоретическая и практическая "
+                        "значимость исследования)")},
+        {"obj", QStringLiteral("Объект"), QStringLiteral("Объект исследования (зависит от цели исследования)")},
+        {"met", QStringLiteral("Метод"), QStringLiteral("Метод исследования (почему автор выбрал именно этот метод исследования)")},
+        {"dis", QStringLiteral("Исследования"),
+         QStringLiteral("Какие собственные научные исследования содержит проект (графики, таблицы…)")},
+        {"imp", QStringLiteral("Значение"),
+         QStringLiteral("Научное и практическое значения результатов работы (открытия, изобретения, публикации, возможность "
+                        "использования в научной работе или учебном процессе)")},
+        {"inn", QStringLiteral("Новизна"),
+         QStringLiteral("Новизна работы (новые теоретические результаты; новый оригинальный эксперимент; новый теоретический "
+                        "или экспериментальный подход к решению известной проблемы; элементы новизны)")},
+        {"con", QStringLiteral("Выводы"), QStringLiteral("Выводы (должны быть согласованы с целью, гипотезой, проблемой)")},
+        {"result", QStringLiteral("Применение"), QStringLiteral("Применение результатов исследования")},
+        {"perspectives", QStringLiteral("Перспективы"), QStringLiteral("Перспективы проекта")},
+    };
+    return pages;
+}
+
+std::optional<WorkView> ReadWorkView(const QString &path, const ConfigLines &config)
+{
+    if (!IsWorkLevel(path))
+        return std::nullopt;
+    const WorkReader reader(path);
+    WorkView view;
+    const QByteArray code = reader.field("section");
+    view.group = text(reader.field("group"));
+    view.section = text("(" + code + ") " + SectionCaption(config, code));
+    view.theme = text(reader.field("theme"));
+    for (const DescriptionPage &page : descriptionPages())
+        view.texts.insert(page.tag, joinedLines(reader.lines(page.tag).value_or(Lines())));
+    view.authors = reader.authors();
+    view.supervisors = reader.supervisors();
+    return view;
+}
+
+QString personName(const TDataChild &a)
+{
+    return text(a[0] + ' ' + a[1] + ' ' + a[2]);
+}
+
+QString personName(const TDataTeach &t)
+{
+    return text(t[0] + ' ' + t[1] + ' ' + t[2]);
+}
+
+AuthorDetails describeAuthor(const TDataChild &a)
+{
+    AuthorDetails d;
+    d.phone = text(a[4]);
+    // A record cut short leaves both parts empty; a lone comma would only puzzle.
+    d.institution = a[6].isEmpty() && a[7].isEmpty() ? QString() : text(a[6] + ", " + a[7]);
+    d.mail = text(a[21]);
+    d.father = parent(a, 13);
+    d.mother = parent(a, 17);
+    return d;
+}
+
+QString supervisorPosition(const TDataTeach &t)
+{
+    return text(t[3]);
+}
+
+} // namespace lumo
