@@ -1,14 +1,16 @@
-// The data-entry program. Its full form comes later; for now it shows what it is and
-// which age groups its carried configuration offers.
+// The data-entry program: one research work is entered and saved as one work file.
+#include "app/lumoapplication.h"
 #include "config/carrier.h"
 #include "config/config.h"
+#include "entry/entryconfig.h"
+#include "entry/tfrmmain.h"
+#include "platform/qtlauncher.h"
+#include "platform/qtprompter.h"
+#include "platform/services.h"
 #include "store/cp1251.h"
+#include "store/errors.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <cstdio>
 #include <cstring>
 
@@ -33,24 +35,27 @@ int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--print-config-groups") == 0)
         return printConfigGroups(argc, argv);
-    QApplication app(argc, argv);
-    const lumo::ConfigLines config = lumo::ConfigLinesFromBytes(lumo::moduleConfigBytes());
-    QStringList groups;
-    const lumo::Lines choices = lumo::GroupChoices(config);
-    for (qsizetype i = 1; i < choices.size(); ++i)
-        groups << lumo::cp1251::toUnicode(choices[i]).section(QLatin1Char(';'), 0, 0);
+    lumo::LumoApplication app(argc, argv);
+    app.setApplicationDisplayName(QStringLiteral("Люмо"));
+    lumo::installRussianTranslation(app);
+    lumo::QtPrompter prompter;
+    lumo::QtLauncher launcher;
+    app.setPrompter(&prompter);
+    lumo::Services services{prompter, launcher};
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Регистрация участника конференции \"Люмо\""));
-    auto *layout = new QVBoxLayout(&window);
-    auto *text = new QLabel(QStringLiteral("<b>Программа ввода данных участника</b><br><br>"
-                                           "Работа будет сохранена в файл:<br>%1<br><br>"
-                                           "Возрастные группы конфигурации:<br>%2")
-                                .arg((argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("(не указан)")).toHtmlEscaped(),
-                                     groups.isEmpty() ? QStringLiteral("нет") : groups.join(QStringLiteral("<br>")).toHtmlEscaped()));
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    window.resize(420, 260);
+    lumo::ConfigLines config;
+    try {
+        config = lumo::EntryConfig();
+    } catch (const lumo::Error &e) {
+        prompter.error(e.message());
+        return 1;
+    }
+    if (config.isEmpty()) {
+        prompter.error(lumo::configMissingMessage());
+        return 1;
+    }
+    const QStringList args = QCoreApplication::arguments();
+    lumo::TfrmMain window(services, config, args.size() > 1 ? args.at(1) : QString());
     window.show();
     return app.exec();
 }

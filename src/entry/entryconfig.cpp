@@ -1,0 +1,16 @@
+#include "entry/entryconfig.h"
+
+#include "config/carrier.h"
+
+#include <QFileInfo>
+
+namespace lumo {
+
+ConfigLines EntryConfig()
+{
+    if (QFileInfo(kConfigFileName).isFile())
+        return ConfigLinesFromBytes(currentConfigBytes());
+    return ConfigLinesFromBytes(moduleConfigBytes());
+}
+
+} // namespace lumo

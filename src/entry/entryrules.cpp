@@ -1,0 +1,88 @@
+#include "entry/entryrules.h"
+
+#include "store/cp1251.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lumo {
+namespace {
+
+bool blank(const QByteArray &value)
+{
+    return cp1251::trimBlanks(value).isEmpty();
+}
+
+} // namespace
+
+QString properName(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString out = text.toLower();
+    out[0] = out.at(0).toUpper();
+    return out;
+}
+
+QString firstLetterUpper(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    QString out = text;
+    out[0] = out.at(0).toUpper();
+    return out;
+}
+
+QString composeInstitution(const QString &type, const QString &name, const QString &number)
+{
+    QString text = type + QLatin1Char(' ') + name;
+    if (!number.trimmed().isEmpty())
+        text += QStringLiteral(" №") + number;
+    return text;
+}
+
+int firstMissingAuthorField(const TDataChild &r)
+{
+    for (int i : {child::Surname, child::Name, child::SecondName, child::School, child::Grade})
+        if (blank(r[size_t(i)]))
+            return i;
+    for (int first : {child::MotherSurname, child::FatherSurname}) {
+        const bool any = !blank(r[size_t(first)]) || !blank(r[size_t(first + 1)]) || !blank(r[size_t(first + 2)]);
+        if (!any)
+            continue;
+        for (int i = first; i < first + 3; ++i)
+            if (blank(r[size_t(i)]))
+                return i;
+    }
+    return -1;
+}
+
+int firstMissingTeacherField(const TDataTeach &r)
+{
+    for (int i = 0; i < 4; ++i)
+        if (blank(r[size_t(i)]))
+            return i;
+    return -1;
+}
+
+QString personLine(const QByteArray &surname, const QByteArray &name, const QByteArray &secondName)
+{
+    return cp1251::toUnicode(surname + ' ' + name + ' ' + secondName);
+}
+
+QString unencodableMessage(const QString &field, QChar character)
+{
+    return QStringLiteral("Поле \"%1\" содержит символ «%2», который нельзя сохранить. Замените или удалите его.")
+        .arg(field, QString(character));
+}
+
+QString freeDataFileName(const QString &folder)
+{
+    const QDir dir(folder);
+    QString name = QStringLiteral("LumoDataFile.ldx");
+    for (int n = 1; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = QStringLiteral("LumoDataFile(%1).ldx").arg(n);
+    return name;
+}
+
+} // namespace lumo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "store/workfile.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace lumo {
+
+// Author record indices the dialog and its checks work with.
+namespace child {
+inline constexpr int Surname = 0, Name = 1, SecondName = 2, BornDate = 3, Phone = 4, Address = 5, School = 6,
+                     Grade = 7, DocumentKind = 8, Series = 9, Number = 10, IssuedBy = 11, IssueDate = 12,
+                     FatherSurname = 13, FatherName = 14, FatherSecondName = 15, FatherPhone = 16,
+                     MotherSurname = 17, MotherName = 18, MotherSecondName = 19, MotherPhone = 20, Mail = 21,
+                     SchoolType = 22, SchoolName = 23, SchoolNumber = 24;
+}
+
+// Lower case with an upper-case first letter, Cyrillic included: how a first name,
+// a patronymic and a parent's name are kept.
+QString properName(const QString &text);
+// Only the first letter raised: a supervisor's names.
+QString firstLetterUpper(const QString &text);
+
+// "type name", and " №number" when a number is given.
+QString composeInstitution(const QString &type, const QString &name, const QString &number);
+
+// The first mandatory field of an author record that is empty after trimming blanks:
+// surname, first name, patronymic, institution, class; then the mother's three names
+// when any of them is given, then the father's. -1 when all are there.
+int firstMissingAuthorField(const TDataChild &record);
+// Surname, first name, patronymic and position; -1 when all are there.
+int firstMissingTeacherField(const TDataTeach &record);
+
+// "SURNAME name patronymic": a person's line in the form's lists.
+QString personLine(const QByteArray &surname, const QByteArray &name, const QByteArray &secondName);
+
+// Text a person typed into a field that code page 1251 cannot hold: the message names
+// the field and the character.
+QString unencodableMessage(const QString &field, QChar character);
+
+// "LumoDataFile.ldx" when the folder does not hold it, else "LumoDataFile(N).ldx" for
+// the smallest N >= 1 it does not hold.
+QString freeDataFileName(const QString &folder);
+
+} // namespace lumo

@@ -1,0 +1,933 @@
+#include "entry/tfrmmain.h"
+
+#include "app/addresses.h"
+#include "app/bannerpanel.h"
+#include "app/linklabel.h"
+#include "app/pictures.h"
+#include "app/tfrmabout.h"
+#include "browse/groupchooser.h"
+#include "config/run.h"
+#include "entry/entryrules.h"
+#include "entry/formrows.h"
+#include "entry/tfrmaddchild.h"
+#include "entry/tfrmaddteach.h"
+#include "entry/tfrmsections.h"
+#include "entry/workwritejob.h"
+#include "platform/launcher.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
+#include "store/attachments.h"
+#include "store/cp1251.h"
+#include "store/database.h"
+#include "store/errors.h"
+#include "widgets/tfrmprogress.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace lumo {
+namespace {
+
+struct TextPage
+{
+    const char *tag;
+    const char *caption;
+    const char *hint;
+};
+
+// The fourteen texts in the order of their pages.
+const TextPage kPages[] = {
+    {"description", "1. Тема", "Тема (что собирается автор исследовать?); Основные идеи проекта "},
+    {"science", "2. Тема в науке",
+     "Что известно по данной теме в науке ? (достоверный и полный реферативный обзор по теме) Список использованной литературы."},
+    {"problem", "3. Проблема", "Какая научно-исследовательская проблема есть по выбранной теме"},
+    {"target", "4. Цель", "Цель исследования(зачем надо исследовать выбранную проблему)"},
+    {"hyp", "5. Гипотеза", "Гипотеза исследования (вытекает из проблемы и цели, но если в гипотезе нет сомнения, то это не гипотеза)"},
+    {"top", "6. Актуальность",
+     "Актуальность исследования (своевременность постановки проблемы; теоретическая и практическая значимость исследования)"},
+    {"obj", "7. Объект", "Объект исследования (зависит от цели исследования)"},
+    {"met", "8. Метод", "Метод исследования (почему автор выбрал именно этот метод исследования)"},
+    {"dis", "9. Исследования", "Какие собственные научные исследования содержит проект (графики, таблицы…)"},
+    {"imp", "10. Значение",
+     "Научное и практическое значения результатов работы (открытия, изобретения, публикации, возможность использования в "
+     "научной работе или учебном процессе)"},
+    {"inn", "11. Новизна",
+     "Новизна работы (новые теоретические результаты; новый оригинальный эксперимент; новый теоретический или "
+     "экспериментальный подход к решению известной проблемы; элементы новизны)"},
+    {"con", "12. Выводы", "Выводы (должны быть согласованы с целью, гипотезой, проблемой)"},
+    {"result", "13. Применение", "Применение результатов исследования"},
+    {"perspectives", "14. Перспективы", "Перспективы проекта"},
+};
+
+// Memos that stay locked until an age group is chosen.
+bool isLockedMemo(const QByteArray &tag)
+{
+    return tag == "description" || tag == "result" || tag == "perspectives";
+}
+
+QString pageCaption(const QByteArray &tag)
+{
+    for (const TextPage &p : kPages)
+        if (tag == p.tag)
+            return QString::fromUtf8(p.caption);
+    return QString::fromLatin1(tag);
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    w->setPalette(pal);
+}
+
+LinkLabel *link(const char *name, const QString &text, QWidget *parent)
+{
+    auto *l = new LinkLabel(text, QColor(0, 102, 255), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    // A link that cannot be used must not look like one.
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(160, 160, 160));
+    l->setPalette(pal);
+    return l;
+}
+
+// The memo's text as typed: no-break spaces and the like stay what they are.
+QString memoText(const QPlainTextEdit *memo)
+{
+    QString text = memo->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+QString joinFolder(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(Services &services, ConfigLines config, QString argument, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_services(services), m_form(std::move(config)), m_argument(std::move(argument))
+{
+    setObjectName(QStringLiteral("TfrmMain"));
+    setWindowTitle(QStringLiteral("Регистрация участника конференции \"Люмо\""));
+    setAcceptDrops(true);
+
+    m_addChild = new TfrmAddChild(m_services, this);
+    m_addTeach = new TfrmAddTeach(m_services, this);
+    m_sections = new TfrmSections(m_services, this);
+    m_progress = new TfrmProgress(this);
+    m_about = new TfrmAbout(m_services.launcher, this);
+
+    auto *page = new QWidget(this);
+    page->setObjectName(QStringLiteral("PL_main"));
+    page->setAutoFillBackground(true);
+    QPalette white = page->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    page->setPalette(white);
+    auto *columns = new QHBoxLayout(page);
+    columns->setContentsMargins(10, 8, 10, 6);
+    columns->setSpacing(14);
+    columns->addWidget(buildLeftColumn(), 0);
+    columns->addWidget(buildTexts(), 1);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildBanner());
+    layout->addWidget(page, 1);
+    layout->addWidget(line);
+    layout->addWidget(buildBottomBar());
+
+    // Group entries as the coordinator's selector shows them, without "all groups".
+    const Lines choices = GroupChoices(m_form.config());
+    for (qsizetype i = 1; i < choices.size(); ++i)
+        cb_group->addItem(cp1251::toUnicode(choices[i]));
+    cb_group->setCurrentIndex(-1);
+
+    updateControls();
+    const QSize hint = sizeHint();
+    setFixedSize(qMax(707, hint.width()), qMax(546, hint.height()));
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QWidget *TfrmMain::buildBanner()
+{
+    auto *banner = new BannerPanel(65, this);
+    banner->setObjectName(QStringLiteral("TopPanel"));
+    auto *img_lumo_logo = new QLabel(banner);
+    img_lumo_logo->setObjectName(QStringLiteral("img_lumo_logo"));
+    img_lumo_logo->setPixmap(pictures::logo(42));
+    img_lumo_logo->setFixedSize(42, 42);
+    auto *year = new QLabel(QStringLiteral("2016"), banner);
+    QFont small = year->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    year->setFont(small);
+    setTextColour(year, Qt::white);
+
+    auto *title = new QLabel(QStringLiteral("Программа регистрации участников конференции \"Люмо\""), banner);
+    title->setObjectName(QStringLiteral("lbl_title"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    title->setFont(titleFont);
+    setTextColour(title, Qt::white);
+
+    auto *credit = new LinkLabel(QStringLiteral("Разработчики программы"), Qt::white, banner);
+    credit->setObjectName(QStringLiteral("lbl_credit"));
+    QFont creditFont = credit->font();
+    creditFont.setPointSizeF(creditFont.pointSizeF() * 0.85);
+    credit->setFont(creditFont);
+    credit->setToolTip(kAuthorSiteUrl);
+    connect(credit, &LinkLabel::clicked, this, &TfrmMain::lbl_creditClick);
+
+    auto *grid = new QGridLayout(banner);
+    grid->setContentsMargins(10, 3, 10, 3);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(img_lumo_logo, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    grid->addWidget(year, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
+    grid->addWidget(title, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(credit, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+    grid->setColumnStretch(1, 1);
+    return banner;
+}
+
+QWidget *TfrmMain::buildLeftColumn()
+{
+    auto *column = new QWidget(this);
+    column->setFixedWidth(360);
+    auto *v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+
+    v->addWidget(makeHeading(QStringLiteral("Возрастная группа"), column));
+    cb_group = new GroupChooser(column);
+    cb_group->setObjectName(QStringLiteral("cb_group"));
+    connect(cb_group, &GroupChooser::closedUp, this, &TfrmMain::cb_groupCloseUp);
+    v->addWidget(cb_group);
+    v->addSpacing(6);
+
+    v->addWidget(makeHeading(QStringLiteral("Информация о работе"), column));
+    v->addWidget(new QLabel(QStringLiteral("Секция(симпозиум):"), column));
+    auto *sectRow = new QHBoxLayout;
+    edt_sect = new QLineEdit(WorkForm::kNoSectionText, column);
+    edt_sect->setObjectName(QStringLiteral("edt_sect"));
+    edt_sect->setReadOnly(true);
+    edt_sect->installEventFilter(this);
+    lbl_changeSect = link("lbl_changeSect", QStringLiteral("Изменить"), column);
+    connect(lbl_changeSect, &LinkLabel::clicked, this, &TfrmMain::lbl_changeSectClick);
+    sectRow->addWidget(edt_sect, 1);
+    sectRow->addWidget(lbl_changeSect);
+    v->addLayout(sectRow);
+    v->addWidget(new QLabel(QStringLiteral("Тема вашей научной работы:"), column));
+    edt_theme = new QLineEdit(column);
+    edt_theme->setObjectName(QStringLiteral("edt_theme"));
+    v->addWidget(edt_theme);
+    v->addSpacing(4);
+
+    auto personBox = [this, column](const QString &title, const char *listName, QListWidget *&list,
+                                    const char *names[3], LinkLabel *&add, LinkLabel *&edit, LinkLabel *&del) {
+        auto *box = new QGroupBox(title, column);
+        list = new QListWidget(box);
+        list->setObjectName(QString::fromLatin1(listName));
+        list->setFixedHeight(list->fontMetrics().lineSpacing() * 3 + 8);
+        add = link(names[0], QStringLiteral("Добавить"), box);
+        edit = link(names[1], QStringLiteral("Изменить"), box);
+        del = link(names[2], QStringLiteral("Удалить"), box);
+        auto *links = new QVBoxLayout;
+        links->setSpacing(2);
+        links->addWidget(add);
+        links->addWidget(edit);
+        links->addWidget(del);
+        links->addStretch();
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(6, 2, 6, 6);
+        row->addWidget(list, 1);
+        row->addLayout(links);
+        return box;
+    };
+    const char *autorLinks[3] = {"lbl_addAutor", "lbl_editAutor", "lbl_delAutor"};
+    const char *teacherLinks[3] = {"lbl_addTeacher", "lbl_editTeacher", "lbl_delTeacher"};
+    v->addWidget(personBox(QStringLiteral("Авторы (участники)"), "list_autors", list_autors, autorLinks, lbl_addAutor,
+                           lbl_editAutor, lbl_delAutor));
+    v->addWidget(personBox(QStringLiteral("Научный руководитель(и)"), "list_teachers", list_teachers, teacherLinks,
+                           lbl_addTeacher, lbl_editTeacher, lbl_delTeacher));
+    connect(lbl_addAutor, &LinkLabel::clicked, this, &TfrmMain::lbl_addAutorClick);
+    connect(lbl_editAutor, &LinkLabel::clicked, this, &TfrmMain::lbl_editAutorClick);
+    connect(lbl_delAutor, &LinkLabel::clicked, this, &TfrmMain::lbl_delAutorClick);
+    connect(lbl_addTeacher, &LinkLabel::clicked, this, &TfrmMain::lbl_addTeacherClick);
+    connect(lbl_editTeacher, &LinkLabel::clicked, this, &TfrmMain::lbl_editTeacherClick);
+    connect(lbl_delTeacher, &LinkLabel::clicked, this, &TfrmMain::lbl_delTeacherClick);
+    connect(list_autors, &QListWidget::itemDoubleClicked, this, &TfrmMain::lbl_editAutorClick);
+    connect(list_teachers, &QListWidget::itemDoubleClicked, this, &TfrmMain::lbl_editTeacherClick);
+    v->addSpacing(4);
+
+    v->addWidget(makeHeading(QStringLiteral("Файлы вашей работы"), column));
+    lv_files = new QTreeWidget(column);
+    lv_files->setObjectName(QStringLiteral("lv_files"));
+    lv_files->setRootIsDecorated(false);
+    lv_files->setHeaderLabels({QStringLiteral("Имя файла"), QStringLiteral("Папка")});
+    lv_files->setColumnWidth(0, 160);
+    lv_files->setSelectionMode(QAbstractItemView::SingleSelection);
+    lv_files->setContextMenuPolicy(Qt::CustomContextMenu);
+    lv_files->setMinimumHeight(lv_files->fontMetrics().lineSpacing() * 4 + 30);
+    v->addWidget(lv_files, 1);
+    auto *fileLinks = new QHBoxLayout;
+    lbl_addFile = link("lbl_addFile", QStringLiteral("Добавить файл в список"), column);
+    lbl_delFile = link("lbl_delFile", QStringLiteral("Удалить файл из списка"), column);
+    fileLinks->addWidget(lbl_addFile);
+    fileLinks->addStretch();
+    fileLinks->addWidget(lbl_delFile);
+    v->addLayout(fileLinks);
+    connect(lbl_addFile, &LinkLabel::clicked, this, &TfrmMain::lbl_addFileClick);
+    connect(lbl_delFile, &LinkLabel::clicked, this, &TfrmMain::lbl_delFileClick);
+
+    pm_files = new QMenu(this);
+    pm_files->setObjectName(QStringLiteral("pm_files"));
+    mi_open = pm_files->addAction(QStringLiteral("Открыть"), this, &TfrmMain::mi_openClick);
+    mi_extractOpen = pm_files->addAction(QStringLiteral("Извлечь все и открыть"), this, &TfrmMain::mi_extractOpenClick);
+    mi_extractAll = pm_files->addAction(QStringLiteral("Извлечь все ..."), this, &TfrmMain::mi_extractAllClick);
+    pm_files->setDefaultAction(mi_open);
+    connect(lv_files, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        updateFileMenu();
+        pm_files->popup(lv_files->viewport()->mapToGlobal(pos));
+    });
+    connect(lv_files, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::mi_openClick);
+    return column;
+}
+
+QWidget *TfrmMain::buildTexts()
+{
+    auto *column = new QWidget(this);
+    auto *v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    v->addWidget(makeHeading(QStringLiteral("Описание проекта"), column));
+
+    // Fourteen pages do not fit one row of tabs: the page buttons wrap over rows.
+    auto *tabs = new QGridLayout;
+    tabs->setSpacing(2);
+    auto *group = new QButtonGroup(column);
+    group->setExclusive(true);
+    tc_desc = new QStackedWidget(column);
+    tc_desc->setObjectName(QStringLiteral("tc_desc"));
+    tc_desc->setFrameShape(QFrame::StyledPanel);
+    int i = 0;
+    for (const TextPage &p : kPages) {
+        auto *button = new QToolButton(column);
+        button->setObjectName(QStringLiteral("tab_") + QString::fromLatin1(p.tag));
+        button->setText(QString::fromUtf8(p.caption));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        group->addButton(button, i);
+        tabs->addWidget(button, i / 3, i % 3);
+        m_tabButtons.append(button);
+
+        auto *pageWidget = new QWidget(tc_desc);
+        auto *pv = new QVBoxLayout(pageWidget);
+        pv->setContentsMargins(6, 6, 6, 6);
+        auto *hint = new QLabel(QString::fromUtf8(p.hint), pageWidget);
+        hint->setWordWrap(true);
+        auto *memo = new QPlainTextEdit(pageWidget);
+        memo->setObjectName(QStringLiteral("mm_") + QString::fromLatin1(p.tag));
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setTabChangesFocus(true);
+        pv->addWidget(hint);
+        pv->addWidget(memo, 1);
+        tc_desc->addWidget(pageWidget);
+        m_memos.insert(p.tag, memo);
+        ++i;
+    }
+    connect(group, &QButtonGroup::idClicked, tc_desc, &QStackedWidget::setCurrentIndex);
+    m_tabButtons.first()->setChecked(true);
+    v->addLayout(tabs);
+    v->addWidget(tc_desc, 1);
+    column->setMinimumWidth(330);
+    return column;
+}
+
+QWidget *TfrmMain::buildBottomBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("bottomBar"));
+    bar->setFixedHeight(40);
+    btn_help = new QPushButton(QStringLiteral("&Помощь"), bar);
+    btn_help->setObjectName(QStringLiteral("btn_help"));
+    connect(btn_help, &QPushButton::clicked, this, &TfrmMain::btn_helpClick);
+    btn_helpMenu = new QToolButton(bar);
+    btn_helpMenu->setObjectName(QStringLiteral("btn_helpMenu"));
+    btn_helpMenu->setArrowType(Qt::DownArrow);
+    btn_helpMenu->setToolTip(QStringLiteral("Справка и сведения о программе"));
+    btn_helpMenu->setFixedWidth(18);
+    pm_help = new QMenu(this);
+    pm_help->setObjectName(QStringLiteral("pm_help"));
+    pm_help->addAction(QStringLiteral("Вызов справки"), this, &TfrmMain::btn_helpClick);
+    pm_help->addAction(QStringLiteral("О программе..."), this, &TfrmMain::mi_aboutClick);
+    connect(btn_helpMenu, &QToolButton::clicked, this,
+            [this] { pm_help->popup(btn_help->mapToGlobal(QPoint(0, btn_help->height()))); });
+
+    btn_load = new QPushButton(QStringLiteral("Загрузить "), bar);
+    btn_load->setObjectName(QStringLiteral("btn_load"));
+    btn_save = new QPushButton(QStringLiteral("&Сохранить"), bar);
+    btn_save->setObjectName(QStringLiteral("btn_save"));
+    connect(btn_load, &QPushButton::clicked, this, &TfrmMain::btn_loadClick);
+    connect(btn_save, &QPushButton::clicked, this, &TfrmMain::btn_saveClick);
+
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(6);
+    row->addWidget(btn_help);
+    row->addSpacing(-5);
+    row->addWidget(btn_helpMenu);
+    row->addStretch();
+    for (QPushButton *b : {btn_load, btn_save}) {
+        b->setMinimumWidth(100);
+        row->addWidget(b);
+    }
+    btn_helpMenu->setFixedHeight(btn_help->sizeHint().height());
+    return bar;
+}
+
+void TfrmMain::setDestination(DestinationChooser chooser, CdWriter cdWriter)
+{
+    m_chooseDestination = std::move(chooser);
+    m_writeToCd = std::move(cdWriter);
+}
+
+int TfrmMain::runModal(QDialog &dialog)
+{
+    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+}
+
+QPlainTextEdit *TfrmMain::memo(const QByteArray &tag) const { return m_memos.value(tag); }
+
+void TfrmMain::showTextPage(const QByteArray &tag)
+{
+    for (int i = 0; i < int(std::size(kPages)); ++i)
+        if (tag == kPages[i].tag) {
+            m_tabButtons[i]->setChecked(true);
+            tc_desc->setCurrentIndex(i);
+        }
+}
+
+void TfrmMain::updateControls()
+{
+    const bool on = m_form.group() > 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{edt_sect, lbl_changeSect, list_autors, lbl_addAutor, lbl_editAutor,
+                                                       lbl_delAutor, lv_files, lbl_addFile, lbl_delFile, btn_save})
+        w->setEnabled(on);
+    edt_theme->setEnabled(on && !m_form.themeLocked());
+    const bool teachers = on && m_form.supervisorsEnabled();
+    for (QWidget *w : std::initializer_list<QWidget *>{list_teachers, lbl_addTeacher, lbl_editTeacher, lbl_delTeacher})
+        w->setEnabled(teachers);
+    for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it)
+        if (isLockedMemo(it.key()))
+            it.value()->setEnabled(on);
+}
+
+void TfrmMain::showSection()
+{
+    edt_sect->setText(cp1251::toUnicode(m_form.sectionText()));
+    edt_sect->setCursorPosition(0);
+    edt_sect->setToolTip(m_form.section().isEmpty() ? QString() : edt_sect->text());
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_activated)
+        QTimer::singleShot(0, this, &TfrmMain::FormActivate);
+}
+
+void TfrmMain::FormActivate()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (!m_argument.isEmpty() && QFileInfo(m_argument).isFile())
+        LoadFile(m_argument);
+    else
+        m_saveTarget = m_argument;
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edt_sect && event->type() == QEvent::MouseButtonRelease && edt_sect->isEnabled())
+        QTimer::singleShot(0, this, &TfrmMain::lbl_changeSectClick);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::cb_groupCloseUp()
+{
+    const int entry = cb_group->currentIndex();
+    if (entry < 0)
+        return;
+    QString theme = edt_theme->text();
+    m_form.chooseGroup(entry + 1, theme);
+    edt_theme->setText(theme);
+    showSection();
+    updateControls();
+}
+
+void TfrmMain::lbl_changeSectClick()
+{
+    if (m_form.group() < 1)
+        return;
+    m_sections->UpdateSections(m_form.sections());
+    if (runModal(*m_sections) == QDialog::Accepted)
+        SetSection(m_sections->chosenCode());
+}
+
+void TfrmMain::SetSection(const QByteArray &code)
+{
+    QString theme = edt_theme->text();
+    m_form.setSection(code, theme);
+    edt_theme->setText(theme);
+    showSection();
+    updateControls();
+}
+
+void TfrmMain::fillAuthorList()
+{
+    list_autors->clear();
+    for (const TDataChild &a : m_form.authors)
+        list_autors->addItem(personLine(a[0], a[1], a[2]));
+}
+
+void TfrmMain::fillTeacherList()
+{
+    list_teachers->clear();
+    for (const TDataTeach &t : m_form.supervisors)
+        list_teachers->addItem(personLine(t[0], t[1], t[2]));
+}
+
+void TfrmMain::fillFileList()
+{
+    lv_files->clear();
+    QFileIconProvider icons;
+    for (const AttachmentRow &row : m_form.files) {
+        auto *item = new QTreeWidgetItem(lv_files, {row.name, row.source});
+        item->setToolTip(1, row.source);
+        item->setIcon(0, isStoredSource(row.source) ? icons.icon(QFileIconProvider::File)
+                                                    : icons.icon(QFileInfo(joinFolder(row.source, row.name))));
+    }
+}
+
+void TfrmMain::lbl_addAutorClick()
+{
+    if (m_form.authors.size() >= WorkForm::kMaxAuthors) {
+        m_services.prompter.information(QStringLiteral("Возможно добавить лишь одного автора"));
+        return;
+    }
+    m_addChild->setRecord(TDataChild());
+    if (runModal(*m_addChild) != QDialog::Accepted)
+        return;
+    m_form.authors.append(m_addChild->record());
+    fillAuthorList();
+}
+
+void TfrmMain::lbl_editAutorClick()
+{
+    const int row = list_autors->currentRow();
+    if (row < 0 || row >= m_form.authors.size() || !list_autors->currentItem()->isSelected()) {
+        m_services.prompter.information(QStringLiteral("Не выбран автор"));
+        return;
+    }
+    m_addChild->setRecord(m_form.authors[row]);
+    if (runModal(*m_addChild) != QDialog::Accepted)
+        return;
+    m_form.authors[row] = m_addChild->record();
+    fillAuthorList();
+    list_autors->setCurrentRow(row);
+}
+
+void TfrmMain::lbl_delAutorClick()
+{
+    const int row = list_autors->currentRow();
+    if (row < 0 || row >= m_form.authors.size() || !list_autors->currentItem()->isSelected()) {
+        m_services.prompter.information(QStringLiteral("Не выбран автор"));
+        return;
+    }
+    m_form.authors.removeAt(row);
+    fillAuthorList();
+}
+
+void TfrmMain::lbl_addTeacherClick()
+{
+    if (m_form.supervisors.size() >= WorkForm::kMaxSupervisors) {
+        m_services.prompter.information(QStringLiteral("Возможно добавить не более %1 научных руководителей")
+                                            .arg(WorkForm::kMaxSupervisors));
+        return;
+    }
+    m_addTeach->setRecord(TDataTeach());
+    if (runModal(*m_addTeach) != QDialog::Accepted)
+        return;
+    m_form.supervisors.append(m_addTeach->record());
+    fillTeacherList();
+}
+
+void TfrmMain::lbl_editTeacherClick()
+{
+    const int row = list_teachers->currentRow();
+    if (row < 0 || row >= m_form.supervisors.size() || !list_teachers->currentItem()->isSelected()) {
+        m_services.prompter.information(QStringLiteral("Не выбран руководитель"));
+        return;
+    }
+    m_addTeach->setRecord(m_form.supervisors[row]);
+    if (runModal(*m_addTeach) != QDialog::Accepted)
+        return;
+    m_form.supervisors[row] = m_addTeach->record();
+    fillTeacherList();
+    list_teachers->setCurrentRow(row);
+}
+
+void TfrmMain::lbl_delTeacherClick()
+{
+    const int row = list_teachers->currentRow();
+    if (row < 0 || row >= m_form.supervisors.size() || !list_teachers->currentItem()->isSelected()) {
+        m_services.prompter.information(QStringLiteral("Не выбран руководитель"));
+        return;
+    }
+    m_form.supervisors.removeAt(row);
+    fillTeacherList();
+}
+
+void TfrmMain::lbl_addFileClick()
+{
+    const QStringList chosen = m_services.prompter.openFiles(QStringLiteral("Добавить файл в список"),
+                                                             QStringLiteral("Документы|*.doc|Все файлы|*.*"), false);
+    if (!chosen.isEmpty())
+        AddFile(chosen.first());
+}
+
+void TfrmMain::AddFile(const QString &path)
+{
+    if (!lv_files->isEnabled())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    const QChar bad = cp1251::firstUnencodable(name);
+    if (!bad.isNull()) {
+        m_services.prompter.information(QStringLiteral("Имя файла «%1» содержит знак «%2», которого нет в кодировке "
+                                                       "Windows-1251. Переименуйте файл и добавьте его снова.")
+                                            .arg(name, QString(bad)));
+        return;
+    }
+    if (m_form.addFile(path))
+        fillFileList();
+}
+
+int TfrmMain::selectedFileRow() const
+{
+    QTreeWidgetItem *item = lv_files->currentItem();
+    if (!item || !item->isSelected())
+        return -1;
+    const int row = lv_files->indexOfTopLevelItem(item);
+    return row < m_form.files.size() ? row : -1;
+}
+
+void TfrmMain::lbl_delFileClick()
+{
+    const int row = selectedFileRow();
+    if (row < 0) {
+        m_services.prompter.information(QStringLiteral("Вы не выбрали файл"));
+        return;
+    }
+    m_form.files.removeAt(row);
+    fillFileList();
+}
+
+void TfrmMain::updateFileMenu()
+{
+    const int row = selectedFileRow();
+    bool anyStored = false;
+    for (const AttachmentRow &r : m_form.files)
+        anyStored = anyStored || isStoredSource(r.source);
+    mi_open->setEnabled(row >= 0);
+    mi_extractOpen->setEnabled(row >= 0 && isStoredSource(m_form.files[row].source));
+    mi_extractAll->setEnabled(anyStored);
+}
+
+QString TfrmMain::extractStored(const AttachmentRow &row, const QString &folder, bool askBeforeReplacing)
+{
+    const QString workPath = storedSourcePath(row.source);
+    const QString fileName = attachmentFileName(cp1251::fromUnicode(row.name).value_or(QByteArray()));
+    const TagRange found = fileName.isEmpty() ? TagRange() : FindAttachment(workPath, cp1251::fromUnicode(row.name).value_or(QByteArray()));
+    if (!found.found()) {
+        m_services.prompter.error(QStringLiteral("Файл «%1» не найден в файле работы %2").arg(row.name, workPath));
+        return QString();
+    }
+    const QString target = joinFolder(folder, fileName);
+    if (askBeforeReplacing && QFileInfo::exists(target)
+        && !m_services.prompter.question(QStringLiteral("Файл «%1» уже есть в выбранной папке. Заменить его?").arg(target)))
+        return QString();
+    if (!ExtractAttachment(workPath, found, target)) {
+        m_services.prompter.error(QStringLiteral("Файл «%1» в файле работы повреждён и не может быть извлечён").arg(row.name));
+        return QString();
+    }
+    return target;
+}
+
+void TfrmMain::mi_openClick()
+{
+    const int row = selectedFileRow();
+    if (row < 0)
+        return;
+    const AttachmentRow r = m_form.files[row];
+    QString path;
+    if (isStoredSource(r.source)) {
+        path = extractStored(r, TempFolder(), false);
+        if (path.isEmpty())
+            return;
+    } else {
+        path = joinFolder(r.source, r.name);
+    }
+    // A document is opened with the desktop's program for it, never started itself.
+    if (!m_services.launcher.openDocument(path))
+        m_services.prompter.information(QStringLiteral("Не удалось открыть файл %1").arg(path));
+}
+
+void TfrmMain::mi_extractOpenClick()
+{
+    const int row = selectedFileRow();
+    if (row < 0 || !isStoredSource(m_form.files[row].source))
+        return;
+    QString selected;
+    for (int i = 0; i < m_form.files.size(); ++i) {
+        if (!isStoredSource(m_form.files[i].source))
+            continue;
+        const QString path = extractStored(m_form.files[i], TempFolder(), false);
+        if (i == row)
+            selected = path;
+    }
+    if (!selected.isEmpty() && !m_services.launcher.openDocument(selected))
+        m_services.prompter.information(QStringLiteral("Не удалось открыть файл %1").arg(selected));
+}
+
+void TfrmMain::mi_extractAllClick()
+{
+    const QString folder = m_services.prompter.chooseFolder(QStringLiteral("Выберите папку"), QString());
+    if (folder.isEmpty())
+        return;
+    for (const AttachmentRow &r : std::as_const(m_form.files))
+        if (isStoredSource(r.source))
+            extractStored(r, folder, true);
+}
+
+void TfrmMain::clearForm()
+{
+    m_form.clear();
+    fillAuthorList();
+    fillTeacherList();
+    fillFileList();
+    for (QPlainTextEdit *m : std::as_const(m_memos))
+        m->clear();
+    edt_theme->clear();
+    showSection();
+    updateControls();
+}
+
+bool TfrmMain::LoadFile(const QString &path)
+{
+    clearForm();
+    std::optional<WorkRecord> work;
+    try {
+        work = LoadWorkRecord(path);
+    } catch (const Error &e) {
+        m_services.prompter.error(e.message());
+        return false;
+    }
+    if (!work) {
+        m_services.prompter.error(QStringLiteral("Неверный формат файла"));
+        return false;
+    }
+    if (work->group >= 1 && work->group <= cb_group->count()) {
+        cb_group->setCurrentIndex(work->group - 1);
+        cb_groupCloseUp();
+    }
+    SetSection(work->section);
+    if (!m_form.themeLocked())
+        edt_theme->setText(cp1251::toUnicode(work->theme));
+    edt_theme->setCursorPosition(0);
+    m_form.authors = work->authors;
+    m_form.supervisors = work->supervisors;
+    for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it) {
+        QStringList lines;
+        for (const QByteArray &l : work->texts.value(it.key()))
+            lines << cp1251::toUnicode(l);
+        it.value()->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+    for (const AttachmentRow &row : work->attachments)
+        m_form.addStoredFile(row.name, path);
+    fillAuthorList();
+    fillTeacherList();
+    fillFileList();
+    updateControls();
+    m_saveTarget = path;
+    return true;
+}
+
+void TfrmMain::btn_loadClick()
+{
+    const QStringList chosen =
+        m_services.prompter.openFiles(QStringLiteral("Загрузить работу"), QStringLiteral("Данные|*.ldx|Все файлы|*.*"), false);
+    if (!chosen.isEmpty())
+        LoadFile(chosen.first());
+}
+
+std::optional<WorkRecord> TfrmMain::recordForSave()
+{
+    const std::optional<QByteArray> theme = cp1251::fromUnicode(edt_theme->text());
+    if (!theme) {
+        m_services.prompter.information(unencodableMessage(QStringLiteral("Тема вашей научной работы"),
+                                                           cp1251::firstUnencodable(edt_theme->text())));
+        edt_theme->setFocus();
+        return std::nullopt;
+    }
+    QMap<QByteArray, Lines> texts;
+    for (const TextPage &p : kPages) {
+        QPlainTextEdit *m = m_memos.value(p.tag);
+        const QString text = memoText(m);
+        const std::optional<QByteArray> bytes = cp1251::fromUnicode(text);
+        if (!bytes) {
+            m_services.prompter.information(unencodableMessage(pageCaption(p.tag), cp1251::firstUnencodable(text)));
+            showTextPage(p.tag);
+            m->setFocus();
+            return std::nullopt;
+        }
+        texts.insert(p.tag, bytes->split('\n'));
+    }
+    WorkRecord record = m_form.record(*theme, texts);
+    switch (MissingMandatory(record, m_form.config())) {
+    case MissingItem::None:
+        return record;
+    case MissingItem::Group:
+        m_services.prompter.information(kMandatoryMessage);
+        cb_group->setFocus();
+        break;
+    case MissingItem::Section:
+        m_services.prompter.information(kMandatoryMessage);
+        lbl_changeSectClick();
+        break;
+    case MissingItem::Theme:
+        m_services.prompter.information(kMandatoryMessage);
+        edt_theme->setFocus();
+        break;
+    case MissingItem::Author:
+        m_services.prompter.information(kMandatoryMessage);
+        lbl_addAutorClick();
+        break;
+    }
+    return std::nullopt;
+}
+
+bool TfrmMain::writeWork(const QString &target, const WorkRecord &record)
+{
+    const WriteOutcome outcome = WriteWithProgress(*m_progress, target, record);
+    if (!outcome.ok) {
+        m_services.prompter.error(QStringLiteral("Произошла ошибка при создании базы данных")
+                                  + (outcome.error.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome.error));
+        return false;
+    }
+    if (!outcome.skipped.isEmpty())
+        m_services.prompter.information(QStringLiteral("Эти файлы не сохранены в работе, потому что их больше нет или они пусты:\n")
+                                        + outcome.skipped.join(QLatin1Char('\n')));
+    return true;
+}
+
+void TfrmMain::btn_saveClick()
+{
+    const std::optional<WorkRecord> record = recordForSave();
+    if (!record)
+        return;
+    if (!m_saveTarget.isEmpty()) {
+        if (!QFileInfo::exists(m_saveTarget)) {
+            if (writeWork(m_saveTarget, *record))
+                m_services.prompter.information(QStringLiteral("Успешно сохранено"));
+            return;
+        }
+        if (m_services.prompter.question(QStringLiteral("Сохранить в прежний файл?"))) {
+            // Written in place through a save file: the old work stays whole until the
+            // new one is complete, and its stored documents are read from it meanwhile.
+            writeWork(m_saveTarget, *record);
+            return;
+        }
+    }
+    saveToDestination(*record);
+}
+
+void TfrmMain::saveToDestination(const WorkRecord &record)
+{
+    if (!m_chooseDestination) {
+        m_services.prompter.information(QStringLiteral("Сохранение в другое место недоступно в данной версии программы"));
+        return;
+    }
+    const std::optional<SaveDestination> destination = m_chooseDestination();
+    if (!destination)
+        return;
+    const QString name = freeDataFileName(destination->folder);
+    if (!destination->cd) {
+        writeWork(joinFolder(destination->folder, name), record);
+        return;
+    }
+    const QString staged = TempFolder() + name;
+    writeWork(staged, record);
+    if (!m_writeToCd || !m_writeToCd({staged}))
+        m_services.prompter.error(QStringLiteral("Ошибка при записи диска"));
+}
+
+void TfrmMain::btn_helpClick() { OpenHelp(m_services.launcher, m_services.prompter, QStringLiteral("Child")); }
+
+void TfrmMain::mi_aboutClick() { runModal(*m_about); }
+
+void TfrmMain::lbl_creditClick() { m_services.launcher.openUrl(kAuthorSiteUrl); }
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() && lv_files->isEnabled())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    AddFile(urls.first().toLocalFile());
+    event->acceptProposedAction();
+}
+
+} // namespace lumo
