@@ -25,7 +25,8 @@ TfrmViewCD::TfrmViewCD(Services &services, QString folder, QString viewerProgram
 {
     setObjectName(QStringLiteral("TfrmViewCD"));
     setWindowTitle(QStringLiteral("Содержимое папки"));
-    resize(427, 545);
+    // Wider than the 427 pixels of old: today's fonts need it for the four captions.
+    resize(640, 545);
 
     Label1 = new QLabel(QStringLiteral("Участники"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -45,18 +46,23 @@ TfrmViewCD::TfrmViewCD(Services &services, QString folder, QString viewerProgram
     lv->setTextElideMode(Qt::ElideRight);
     lv->verticalHeader()->hide();
     lv->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lv->verticalHeader()->setDefaultSectionSize(lv->fontMetrics().height() + 8);
     lv->horizontalHeader()->setHighlightSections(false);
     lv->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lv->horizontalHeader()->setStretchLastSection(true);
     lv->horizontalHeader()->setMinimumSectionSize(60);
     // The group is a short number under a long caption; the caption sets the width.
     lv->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    lv->setColumnWidth(1, 160);
+    lv->setColumnWidth(1, 150);
     lv->setColumnWidth(2, 160);
+
+    auto *hint = new QLabel(QStringLiteral("Двойной щелчок по строке открывает работу."), this);
+    hint->setObjectName(QStringLiteral("lbl_hint"));
 
     auto *top = new QVBoxLayout(this);
     top->addWidget(Label1);
     top->addWidget(lv);
+    top->addWidget(hint);
 
     connect(lv, &QTableWidget::cellDoubleClicked, this, [this] { lvDblClick(); });
 }
@@ -64,7 +70,9 @@ TfrmViewCD::TfrmViewCD(Services &services, QString folder, QString viewerProgram
 bool TfrmViewCD::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate && !m_running)
+    // Without a window manager a window may never be activated: the first showing fills
+    // the list as well.
+    if (!m_running && (event->type() == QEvent::WindowActivate || (event->type() == QEvent::Show && !isActiveWindow())))
         FormActivate();
     return handled;
 }
