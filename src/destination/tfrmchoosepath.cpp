@@ -117,8 +117,14 @@ TfrmChoosePath::TfrmChoosePath(Services &services, QWidget *parent)
     layout->addWidget(frame, 1);
     layout->addLayout(bar);
 
-    setFixedSize(layout->sizeHint().expandedTo(QSize(346, 245)));
+    fitContents();
     updateEnabled();
+}
+
+void TfrmChoosePath::fitContents()
+{
+    // The recorder's name comes in only at activation; the window grows to show it whole.
+    setFixedSize(layout()->sizeHint().expandedTo(QSize(346, 245)));
 }
 
 DestinationChoice TfrmChoosePath::choice() const
@@ -160,6 +166,7 @@ void TfrmChoosePath::FormActivate()
         rb_Burn->setText(QStringLiteral("Компакт диск"));
         rb_Burn->setToolTip(m_burner ? m_burner->unavailableReason() : QString());
     }
+    fitContents();
 
     m_drives = m_services.removableDrives ? m_services.removableDrives->list() : QList<RemovableDrive>();
     cb_rdrive->clear();

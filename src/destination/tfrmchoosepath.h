@@ -52,6 +52,7 @@ protected:
 
 private:
     void updateEnabled();
+    void fitContents();
 
     Services &m_services;
     CdBurner *m_burner;
