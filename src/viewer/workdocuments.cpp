@@ -137,6 +137,7 @@ void WorkDocuments::open(int index)
     if (!validIndex(index))
         return;
     const StoredDocument &doc = m_documents[index];
+    QDir().mkpath(m_tempFolder);
     const QString path = extract(doc, m_tempFolder, false);
     if (!path.isEmpty())
         openExtracted(doc, path);
@@ -147,6 +148,7 @@ void WorkDocuments::extractAllAndOpen(int index)
     if (!validIndex(index))
         return;
     QString chosen;
+    QDir().mkpath(m_tempFolder);
     for (int i = 0; i < m_documents.size(); ++i) {
         const QString path = extract(m_documents[i], m_tempFolder, false);
         if (i == index)
