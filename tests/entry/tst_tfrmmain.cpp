@@ -1,0 +1,651 @@
+// The data-entry window driven as a pupil would use it, with its dialogs answered by
+// the test; what it writes is read back with the store's readers.
+#include "config/builtin.h"
+#include "entry/tfrmaddchild.h"
+#include "entry/tfrmaddteach.h"
+#include "entry/tfrmmain.h"
+#include "entry/tfrmsections.h"
+#include "fakes.h"
+#include "platform/services.h"
+#include "school/phoneedit.h"
+#include "store/attachments.h"
+#include "store/cp1251.h"
+#include "store/linereader.h"
+#include "store/workfile.h"
+#include "store/workwriter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+using namespace lumo;
+using lumo::test::FakeLauncher;
+using lumo::test::FakePrompter;
+
+namespace {
+
+QByteArray cp(const QString &text) { return cp1251::fromUnicode(text).value(); }
+ConfigLines builtinConfig() { return ConfigLinesFromBytes(builtinConfigBytes()); }
+
+// Typing as a person does, Cyrillic included (QTest::keyClicks takes Latin-1 only).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+template<typename T>
+T *field(QWidget *w, const char *name)
+{
+    T *f = w->findChild<T *>(QString::fromLatin1(name));
+    if (!f)
+        qFatal("no field %s", name);
+    return f;
+}
+
+TDataChild sampleAuthor()
+{
+    TDataChild a;
+    a[0] = cp(QStringLiteral("ПЕТРОВ"));
+    a[1] = cp(QStringLiteral("Пётр"));
+    a[2] = cp(QStringLiteral("Петрович"));
+    a[6] = cp(QStringLiteral("МОУ лицей №5"));
+    a[7] = cp(QStringLiteral("10 класс"));
+    a[22] = cp(QStringLiteral("МОУ"));
+    a[23] = cp(QStringLiteral("лицей"));
+    a[24] = "5";
+    return a;
+}
+
+// A window with its dialogs answered by the queued steps, in order.
+struct Harness
+{
+    FakePrompter prompter;
+    FakeLauncher launcher;
+    Services services{prompter, launcher};
+    std::unique_ptr<TfrmMain> window;
+    QList<std::function<int(QDialog &)>> steps;
+    QStringList shown; // object names of the dialogs run
+
+    explicit Harness(ConfigLines config = builtinConfig(), const QString &argument = QString())
+    {
+        window = std::make_unique<TfrmMain>(services, std::move(config), argument);
+        window->setDialogRunner([this](QDialog &d) {
+            shown << d.objectName();
+            d.setResult(QDialog::Rejected);
+            if (steps.isEmpty())
+                return int(QDialog::Rejected);
+            return steps.takeFirst()(d);
+        });
+        window->FormActivate();
+    }
+
+    void chooseGroup(int group)
+    {
+        auto *cb = field<QComboBox>(window.get(), "cb_group");
+        cb->setCurrentIndex(group - 1);
+        window->cb_groupCloseUp();
+    }
+
+    // The section dialog picks the node of the code and confirms.
+    void chooseSection(const QByteArray &code)
+    {
+        steps << [code](QDialog &d) {
+            auto &s = static_cast<TfrmSections &>(d);
+            QTreeWidgetItemIterator it(s.tree());
+            for (; *it; ++it) {
+                s.tree()->setCurrentItem(*it);
+                if (s.GetSelectedSection() == code)
+                    break;
+            }
+            s.btn_okClick();
+            return d.result();
+        };
+        window->lbl_changeSectClick();
+    }
+
+    void addAuthor()
+    {
+        steps << [](QDialog &d) {
+            field<QLineEdit>(&d, "edt_surname")->setText(QStringLiteral("ИВАНОВ"));
+            field<QLineEdit>(&d, "edt_name")->setText(QStringLiteral("Иван"));
+            field<QLineEdit>(&d, "edt_secondname")->setText(QStringLiteral("Иванович"));
+            field<QComboBox>(&d, "cmb_type")->setEditText(QStringLiteral("МОУ"));
+            field<QComboBox>(&d, "cmb_name")->setEditText(QStringLiteral("школа"));
+            field<QComboBox>(&d, "edt_grade")->setCurrentIndex(8);
+            static_cast<TfrmAddChild &>(d).btn_okClick();
+            return d.result();
+        };
+        window->lbl_addAutorClick();
+    }
+
+    void addTeacher()
+    {
+        steps << [](QDialog &d) {
+            field<QLineEdit>(&d, "edt_surname")->setText(QStringLiteral("Смирнова"));
+            field<QLineEdit>(&d, "edt_name")->setText(QStringLiteral("Анна"));
+            field<QLineEdit>(&d, "edt_secondname")->setText(QStringLiteral("Львовна"));
+            field<QLineEdit>(&d, "edt_work")->setText(QStringLiteral("учитель физики"));
+            static_cast<TfrmAddTeach &>(d).btn_okClick();
+            return d.result();
+        };
+        window->lbl_addTeacherClick();
+    }
+
+    void setTheme(const QString &theme) { field<QLineEdit>(window.get(), "edt_theme")->setText(theme); }
+};
+
+// A complete work with a stored document, written by the writer itself.
+QString writeSampleWork(const QString &folder, const QByteArray &document)
+{
+    writeBytes(folder + QStringLiteral("/Отчёт.doc"), document);
+    WorkRecord r;
+    r.group = 2;
+    r.section = "2.2";
+    r.theme = cp(QStringLiteral("Кристаллы соли"));
+    r.texts.insert("description", {cp(QStringLiteral("Первая строка")), cp(QStringLiteral("вторая\xA0строка")), ""});
+    r.texts.insert("con", {cp(QStringLiteral("Вывод"))});
+    r.authors.append(sampleAuthor());
+    r.supervisors.append(TDataTeach{cp(QStringLiteral("Смирнова")), cp(QStringLiteral("Анна")), cp(QStringLiteral("Львовна")),
+                                    cp(QStringLiteral("учитель химии")), "", ""});
+    r.attachments.append({QStringLiteral("Отчёт.doc"), folder});
+    const QString path = folder + QStringLiteral("/work.ldx");
+    WriteWorkFile(path, r);
+    return path;
+}
+
+} // namespace
+
+class TestTfrmMain : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsLockedUntilAGroupIsChosen()
+    {
+        Harness h;
+        auto *save = field<QWidget>(h.window.get(), "btn_save");
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!field<QWidget>(h.window.get(), "list_autors")->isEnabled());
+        QVERIFY(!h.window->memo("description")->isEnabled());
+        QVERIFY(h.window->memo("science")->isEnabled());
+        QCOMPARE(field<QComboBox>(h.window.get(), "cb_group")->count(), 4);
+        h.chooseGroup(1);
+        QVERIFY(save->isEnabled());
+        QVERIFY(h.window->memo("description")->isEnabled());
+        QCOMPARE(field<QLineEdit>(h.window.get(), "edt_sect")->text(), QStringLiteral("Нажмите ссылку изменить..."));
+    }
+
+    // What is missing decides where the form takes the pupil.
+    void mandatoryChecksMoveToTheMissingItem_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("focus");   // widget expected to hold the focus
+        QTest::addColumn<QString>("dialog");  // dialog expected to open
+        QTest::newRow("group") << 0 << QStringLiteral("cb_group") << QString();
+        QTest::newRow("section") << 1 << QString() << QStringLiteral("TfrmSections");
+        QTest::newRow("theme") << 2 << QStringLiteral("edt_theme") << QString();
+        QTest::newRow("author") << 3 << QString() << QStringLiteral("TfrmAddChild");
+    }
+    void mandatoryChecksMoveToTheMissingItem()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, focus);
+        QFETCH(QString, dialog);
+        QTemporaryDir dir;
+        Harness h(builtinConfig(), dir.filePath(QStringLiteral("new.ldx")));
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        if (stage >= 1)
+            h.chooseGroup(2);
+        if (stage >= 2)
+            h.chooseSection("2.2");
+        if (stage >= 3)
+            h.setTheme(QStringLiteral("Тема"));
+        h.shown.clear();
+        h.window->btn_saveClick();
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Заполнены не все обязательные поля")});
+        if (!focus.isEmpty())
+            QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QCOMPARE(h.shown, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("new.ldx"))));
+    }
+
+    void standardThemeIsLocked_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("7") << QByteArray("7") << QStringLiteral("Конкурс изобретательных");
+        QTest::newRow("8") << QByteArray("8") << QStringLiteral("Конкурс интеллектуалов");
+        QTest::newRow("9") << QByteArray("9") << QStringLiteral("Конкурс эрудитов-знатоков");
+    }
+    void standardThemeIsLocked()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QString, theme);
+        Harness h;
+        h.chooseGroup(3);
+        h.setTheme(QStringLiteral("Своя"));
+        h.chooseSection(code);
+        auto *edit = field<QLineEdit>(h.window.get(), "edt_theme");
+        QCOMPARE(edit->text(), theme);
+        QVERIFY(!edit->isEnabled());
+        h.chooseSection("1.1");
+        QVERIFY(edit->isEnabled());
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(field<QLineEdit>(h.window.get(), "edt_sect")->text(),
+                 QStringLiteral("(1.1) Современные физико-технические системы"));
+    }
+
+    void sectionDialogShowsOnlyTheGroupsTreeAndDescriptions()
+    {
+        Harness h;
+        h.chooseGroup(1);
+        QStringList roots;
+        h.steps << [&roots](QDialog &d) {
+            auto &s = static_cast<TfrmSections &>(d);
+            for (int i = 0; i < s.tree()->topLevelItemCount(); ++i)
+                roots << s.tree()->topLevelItem(i)->text(0);
+            s.btn_okClick();
+            return d.result();
+        };
+        h.window->lbl_changeSectClick();
+        QCOMPARE(roots, (QStringList{QStringLiteral("Конкурсы начальной школы"), QStringLiteral("Конкурс реферативных работ")}));
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Вы не выбрали секцию или симпозиум")});
+        QCOMPARE(h.window->form().section(), QByteArray());
+
+        h.chooseGroup(2);
+        QString description;
+        h.steps << [&description](QDialog &d) {
+            auto &s = static_cast<TfrmSections &>(d);
+            s.tree()->setCurrentItem(s.tree()->topLevelItem(0)->child(0));
+            description = s.description();
+            s.SectTreeViewDblClick();
+            return d.result();
+        };
+        h.window->lbl_changeSectClick();
+        QVERIFY(!description.isEmpty());
+        QCOMPARE(h.window->form().section(), QByteArray("1.1"));
+    }
+
+    void noTeacherSectionDisablesSupervisors()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("new.ldx"));
+        Harness h(readFileLines(QStringLiteral(LUMO_TEST_DATA "/entry/noteacher-config.txt")), target);
+        h.chooseGroup(1);
+        h.chooseSection("1.1");
+        auto *teachers = field<QWidget>(h.window.get(), "list_teachers");
+        auto *addTeacher = field<QWidget>(h.window.get(), "lbl_addTeacher");
+        QVERIFY(teachers->isEnabled() && addTeacher->isEnabled());
+        h.addTeacher();
+        h.chooseSection("1.2");
+        QVERIFY(!teachers->isEnabled());
+        QVERIFY(!addTeacher->isEnabled());
+        h.setTheme(QStringLiteral("Тема"));
+        h.addAuthor();
+        h.window->btn_saveClick();
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Успешно сохранено")});
+        const WorkReader reader(target);
+        QCOMPARE(reader.field("section"), QByteArray("1.2"));
+        QVERIFY(!reader.has("t1"));
+        QVERIFY(reader.has("a1"));
+    }
+
+    void onlyOneAuthorAndSelectionMessages()
+    {
+        Harness h;
+        h.chooseGroup(2);
+        h.window->lbl_editAutorClick();
+        h.window->lbl_delTeacherClick();
+        h.addAuthor();
+        QCOMPARE(field<QListWidget>(h.window.get(), "list_autors")->item(0)->text(), QStringLiteral("ИВАНОВ Иван Иванович"));
+        h.window->lbl_addAutorClick();
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")),
+                 (QStringList{QStringLiteral("Не выбран автор"), QStringLiteral("Не выбран руководитель"),
+                              QStringLiteral("Возможно добавить лишь одного автора")}));
+        auto *list = field<QListWidget>(h.window.get(), "list_autors");
+        list->setCurrentRow(0);
+        h.window->lbl_delAutorClick();
+        QCOMPARE(list->count(), 0);
+        QVERIFY(h.window->form().authors.isEmpty());
+    }
+
+    // The dialog's own checks, in their order, with the page and field they move to.
+    void authorDialogChecks_data()
+    {
+        QTest::addColumn<QStringList>("fill"); // name=value pairs over a complete author
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("page");
+        QTest::newRow("complete") << QStringList{} << QString() << QString() << 0;
+        QTest::newRow("type empty") << QStringList{QStringLiteral("cmb_type="), QStringLiteral("cmb_name=")}
+                                    << QStringLiteral("Заполнены не все обязательные поля") << QStringLiteral("cmb_type") << 0;
+        QTest::newRow("name blank") << QStringList{QStringLiteral("cmb_name=  ")}
+                                    << QStringLiteral("Заполнены не все обязательные поля") << QStringLiteral("cmb_name") << 0;
+        QTest::newRow("patronymic") << QStringList{QStringLiteral("edt_secondname=")}
+                                    << QStringLiteral("Заполнены не все обязательные поля") << QStringLiteral("edt_secondname") << 0;
+        QTest::newRow("mother's surname alone") << QStringList{QStringLiteral("edt_mothersurname=Иванова")}
+                                                << QStringLiteral("Заполнены не все обязательные поля")
+                                                << QStringLiteral("edt_mothername") << 1;
+        QTest::newRow("half a phone") << QStringList{QStringLiteral("edtm_phone=(351)12")} << QString() << QStringLiteral("edtm_phone") << 0;
+        QTest::newRow("outside the code page") << QStringList{QStringLiteral("edt_mail=a☺@b.ru")} << QString()
+                                               << QStringLiteral("edt_mail") << 0;
+    }
+    void authorDialogChecks()
+    {
+        QFETCH(QStringList, fill);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QFETCH(int, page);
+        FakePrompter prompter;
+        FakeLauncher launcher;
+        Services services{prompter, launcher};
+        TfrmAddChild d(services);
+        d.setRecord(sampleAuthor());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        for (const QString &pair : fill) {
+            const QString name = pair.section(QLatin1Char('='), 0, 0);
+            const QString value = pair.section(QLatin1Char('='), 1);
+            QWidget *w = field<QWidget>(&d, name.toLatin1().constData());
+            if (auto *c = qobject_cast<QComboBox *>(w))
+                c->setEditText(value);
+            else if (auto *p = qobject_cast<PhoneEdit *>(w)) {
+                p->setFocus();
+                p->setCursorPosition(0);
+                typeText(p, value.mid(1).remove(QLatin1Char(')')));
+            } else
+                static_cast<QLineEdit *>(w)->setText(value);
+        }
+        d.btn_okClick();
+        if (focus.isEmpty()) {
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+            QVERIFY(prompter.calls.isEmpty());
+            return;
+        }
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(prompter.calls.size(), 1);
+        if (!message.isEmpty())
+            QCOMPARE(prompter.calls.first().text, message);
+        QCOMPARE(d.pages()->currentIndex(), page);
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    }
+
+    void authorDialogBuildsTheRecord()
+    {
+        FakePrompter prompter;
+        FakeLauncher launcher;
+        Services services{prompter, launcher};
+        TfrmAddChild d(services);
+        TDataChild given;
+        given[3] = "01.02.2008";
+        given[8] = "0";
+        given[11] = cp(QStringLiteral("ОВД района"));
+        d.setRecord(given);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        typeText(field<QLineEdit>(&d, "edt_surname"), QStringLiteral("петров"));
+        typeText(field<QLineEdit>(&d, "edt_name"), QStringLiteral("пЁТР"));
+        typeText(field<QLineEdit>(&d, "edt_secondname"), QStringLiteral("петрович"));
+        typeText(field<QLineEdit>(&d, "edt_fathersurname"), QStringLiteral("ПЕТРОВ"));
+        typeText(field<QLineEdit>(&d, "edt_fathername"), QStringLiteral("ПЁТР"));
+        typeText(field<QLineEdit>(&d, "edt_fathersecondname"), QStringLiteral("иванович"));
+        auto *phone = field<PhoneEdit>(&d, "edtm_phone");
+        phone->setFocus();
+        phone->setCursorPosition(0);
+        typeText(phone, QStringLiteral("3511234567"));
+        field<QComboBox>(&d, "cmb_type")->setEditText(QStringLiteral("МОУ"));
+        field<QComboBox>(&d, "cmb_name")->setEditText(QStringLiteral("школа"));
+        field<QLineEdit>(&d, "_edt_numb")->setText(QStringLiteral("5"));
+        field<QComboBox>(&d, "edt_grade")->setCurrentIndex(12); // "2 курс"
+        d.btn_okClick();
+        QCOMPARE(prompter.texts(QStringLiteral("information")).join(QLatin1Char('|')), QString());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(field<QLineEdit>(&d, "edt_name")->cursorPosition(), 4);
+        const TDataChild &r = d.record();
+        QCOMPARE(r[0], cp(QStringLiteral("ПЕТРОВ")));
+        QCOMPARE(r[1], cp(QStringLiteral("Пётр")));
+        QCOMPARE(r[2], cp(QStringLiteral("Петрович")));
+        QCOMPARE(r[4], QByteArray("(351)123-45-67"));
+        QCOMPARE(r[6], cp(QStringLiteral("МОУ школа №5")));
+        QCOMPARE(r[7], cp(QStringLiteral("2 курс")));
+        QCOMPARE(r[13] + '|' + r[14] + '|' + r[15], cp(QStringLiteral("Петров|Пётр|Иванович")));
+        QCOMPARE(r[16], QByteArray()); // the untouched mask gives nothing
+        QCOMPARE(r[22] + '|' + r[23] + '|' + r[24], cp(QStringLiteral("МОУ|школа|5")));
+        // Fields the dialog does not show come back as they were given.
+        QCOMPARE(r[3], QByteArray("01.02.2008"));
+        QCOMPARE(r[8], QByteArray("0"));
+        QCOMPARE(r[11], cp(QStringLiteral("ОВД района")));
+    }
+
+    void supervisorDialogChecks()
+    {
+        FakePrompter prompter;
+        FakeLauncher launcher;
+        Services services{prompter, launcher};
+        TfrmAddTeach d(services);
+        d.setRecord(TDataTeach{"", "", "", "", "(351)000-00-00", "x"});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        typeText(field<QLineEdit>(&d, "edt_surname"), QStringLiteral("смирнова-ПЕТРОВА"));
+        typeText(field<QLineEdit>(&d, "edt_name"), QStringLiteral("анна"));
+        typeText(field<QLineEdit>(&d, "edt_secondname"), QStringLiteral("львовна"));
+        d.btn_okClick();
+        QCOMPARE(prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Заполнены не все обязательные поля")});
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edt_work"));
+        field<QLineEdit>(&d, "edt_work")->setText(QStringLiteral("учитель"));
+        d.btn_okClick();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const TDataTeach &t = d.record();
+        QCOMPARE(cp1251::toUnicode(t[0]), QStringLiteral("Смирнова-ПЕТРОВА"));
+        QCOMPARE(cp1251::toUnicode(t[1]), QStringLiteral("Анна"));
+        QCOMPARE(t[4], QByteArray("(351)000-00-00"));
+        QCOMPARE(t[5], QByteArray("x"));
+    }
+
+    // A new work from the empty form to the file the coordinator's program waits for.
+    void newWorkEndToEnd()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("LumoDataFile.ldx"));
+        const QByteArray document = QByteArray(300, 'z') + QByteArray("\x00\xFF", 2);
+        writeBytes(dir.filePath(QStringLiteral("Работа.doc")), document);
+        Harness h(builtinConfig(), target);
+        h.chooseGroup(2);
+        h.chooseSection("2.1.\xE0");
+        h.setTheme(QStringLiteral("Звёзды"));
+        h.addAuthor();
+        h.addTeacher();
+        h.window->AddFile(dir.filePath(QStringLiteral("Работа.doc")));
+        h.window->AddFile(dir.filePath(QStringLiteral("Работа.doc")));
+        QCOMPARE(field<QTreeWidget>(h.window.get(), "lv_files")->topLevelItemCount(), 1);
+        h.window->memo("hyp")->setPlainText(QStringLiteral("Строка 1\nСтрока 2"));
+        h.window->btn_saveClick();
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Успешно сохранено")});
+
+        const Lines lines = readFileLines(target);
+        QCOMPARE(lines.mid(0, 6), (Lines{"[level]", "w", "[/level]", "[w]", "[data]", "[group]"}));
+        const WorkReader reader(target);
+        QCOMPARE(reader.field("group"), QByteArray("2"));
+        QCOMPARE(reader.field("section"), QByteArray("2.1.\xE0"));
+        QCOMPARE(reader.field("theme"), cp(QStringLiteral("Звёзды")));
+        QCOMPARE(*reader.lines("hyp"), (Lines{cp(QStringLiteral("Строка 1")), cp(QStringLiteral("Строка 2"))}));
+        QCOMPARE(*reader.lines("dis"), Lines{""});
+        const QList<TDataChild> authors = reader.authors();
+        QCOMPARE(authors.size(), 1);
+        QCOMPARE(authors[0][6], cp(QStringLiteral("МОУ школа")));
+        QCOMPARE(authors[0][7], cp(QStringLiteral("9 класс")));
+        QCOMPARE(reader.supervisors().size(), 1);
+        const TagRange f1 = FindAttachment(target, cp(QStringLiteral("Работа.doc")));
+        QVERIFY(f1.found());
+        QCOMPARE(DecodeAttachment(target, f1).value(), document);
+        QVERIFY(h.launcher.calls.isEmpty());
+    }
+
+    // Nothing changed: the work goes back byte for byte, stored document included.
+    void loadedWorkSavesBackUnchanged()
+    {
+        QTemporaryDir dir;
+        const QString path = writeSampleWork(dir.path(), QByteArray(1000, 'q'));
+        QFile::remove(dir.filePath(QStringLiteral("Отчёт.doc")));
+        const QByteArray before = fileBytes(path);
+        Harness h(builtinConfig(), path);
+        QCOMPARE(h.window->saveTarget(), path);
+        QCOMPARE(field<QComboBox>(h.window.get(), "cb_group")->currentIndex(), 1);
+        QCOMPARE(field<QLineEdit>(h.window.get(), "edt_theme")->text(), QStringLiteral("Кристаллы соли"));
+        QCOMPARE(field<QListWidget>(h.window.get(), "list_autors")->item(0)->text(), QStringLiteral("ПЕТРОВ Пётр Петрович"));
+        QCOMPARE(field<QTreeWidget>(h.window.get(), "lv_files")->topLevelItem(0)->text(1), path + QLatin1Char('?'));
+        h.prompter.answers.enqueue(true);
+        h.window->btn_saveClick();
+        QCOMPARE(h.prompter.texts(QStringLiteral("question")), QStringList{QStringLiteral("Сохранить в прежний файл?")});
+        QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // "No" leads to the destination; stored documents travel with the "?" rows, and the
+    // destination's taken names are passed over.
+    void saveElsewhereKeepsStoredDocuments()
+    {
+        QTemporaryDir dir;
+        const QString path = writeSampleWork(dir.path(), QByteArray(128, 'k'));
+        QTemporaryDir out;
+        writeBytes(out.filePath(QStringLiteral("LumoDataFile.ldx")), "x");
+        writeBytes(out.filePath(QStringLiteral("LumoDataFile(1).ldx")), "x");
+        writeBytes(dir.filePath(QStringLiteral("extra.txt")), "extra");
+        Harness h(builtinConfig(), path);
+        int asked = 0;
+        h.window->setDestination([&] { ++asked; return std::optional<SaveDestination>(SaveDestination{false, out.path() + '/'}); },
+                                 {});
+        h.window->AddFile(dir.filePath(QStringLiteral("extra.txt")));
+        const QByteArray before = fileBytes(path);
+        h.window->btn_saveClick(); // question answered No
+        QCOMPARE(asked, 1);
+        QCOMPARE(fileBytes(path), before);
+        const QString written = out.filePath(QStringLiteral("LumoDataFile(2).ldx"));
+        QVERIFY(QFileInfo::exists(written));
+        QCOMPARE(AttachmentNames(written), (Lines{cp(QStringLiteral("Отчёт.doc")), "extra.txt"}));
+        QCOMPARE(DecodeAttachment(written, FindAttachment(written, cp(QStringLiteral("Отчёт.doc")))).value(), QByteArray(128, 'k'));
+        QCOMPARE(DecodeAttachment(written, FindAttachment(written, "extra.txt")).value(), QByteArray("extra"));
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList()); // success is not announced
+    }
+
+    void cdRouteStagesTheWorkAndReportsAFailedStart()
+    {
+        QTemporaryDir dir;
+        const QString path = writeSampleWork(dir.path(), QByteArray(10, 'c'));
+        Harness h(builtinConfig(), path);
+        QStringList handed;
+        h.window->setDestination([] { return std::optional<SaveDestination>(SaveDestination{true, QStringLiteral("/nonexistent-cd/")}); },
+                                 [&](const QStringList &files) { handed = files; return false; });
+        h.window->btn_saveClick();
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(QFileInfo(handed.first()).fileName(), QStringLiteral("LumoDataFile.ldx"));
+        QVERIFY(WorkReader(handed.first()).has("a1"));
+        QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList{QStringLiteral("Ошибка при записи диска")});
+        QFile::remove(handed.first());
+    }
+
+    void failedWriteSaysSoAndLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("gone/LumoDataFile.ldx"));
+        Harness h(builtinConfig(), target);
+        h.chooseGroup(2);
+        h.chooseSection("1.1");
+        h.setTheme(QStringLiteral("Тема"));
+        h.addAuthor();
+        h.window->btn_saveClick();
+        const QStringList errors = h.prompter.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("Произошла ошибка при создании базы данных\n\n")));
+        QVERIFY(errors.first().contains(QStringLiteral("LumoDataFile.ldx")));
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void loadRefusesAFileThatIsNoWork()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("info.ldx"));
+        writeBytes(path, "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
+        Harness h;
+        h.prompter.files.enqueue({path});
+        h.window->btn_loadClick();
+        QCOMPARE(h.prompter.texts(QStringLiteral("openFiles")), QStringList{QStringLiteral("Загрузить работу|Данные|*.ldx|Все файлы|*.*")});
+        QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList{QStringLiteral("Неверный формат файла")});
+        QCOMPARE(h.window->saveTarget(), QString());
+    }
+
+    void storedDocumentsOpenAndExtract()
+    {
+        QTemporaryDir dir;
+        const QString path = writeSampleWork(dir.path(), QByteArray("report bytes"));
+        QTemporaryDir target;
+        writeBytes(target.filePath(QStringLiteral("Отчёт.doc")), "older");
+        Harness h(builtinConfig(), path);
+        auto *files = field<QTreeWidget>(h.window.get(), "lv_files");
+        files->setCurrentItem(files->topLevelItem(0));
+        h.window->updateFileMenu();
+        const QList<QAction *> items = h.window->fileMenu()->actions();
+        QVERIFY(items[0]->isEnabled() && items[1]->isEnabled() && items[2]->isEnabled());
+
+        h.window->mi_openClick();
+        QCOMPARE(h.launcher.calls.size(), 1);
+        QCOMPARE(h.launcher.calls[0].kind, QStringLiteral("document"));
+        QCOMPARE(fileBytes(h.launcher.calls[0].path), QByteArray("report bytes"));
+
+        h.prompter.folders.enqueue(target.path());
+        h.prompter.answers.enqueue(false); // keep the file that is there
+        h.window->mi_extractAllClick();
+        QCOMPARE(fileBytes(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("older"));
+        h.prompter.folders.enqueue(target.path());
+        h.prompter.answers.enqueue(true);
+        h.window->mi_extractAllClick();
+        QCOMPARE(fileBytes(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("report bytes"));
+
+        h.window->lbl_delFileClick();
+        QCOMPARE(files->topLevelItemCount(), 0);
+        h.window->lbl_delFileClick();
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Вы не выбрали файл")});
+    }
+
+    void helpOpensTheChildPage()
+    {
+        Harness h;
+        QTemporaryDir cwd;
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        h.window->btn_helpClick();
+        QDir::setCurrent(old);
+        QCOMPARE(h.launcher.calls.size(), 1);
+        QVERIFY(h.launcher.calls[0].path.endsWith(QStringLiteral("HelpChild.html")));
+        QVERIFY(fileBytes(h.launcher.calls[0].path).contains("<html"));
+    }
+};
+
+QTEST_MAIN(TestTfrmMain)
+#include "tst_tfrmmain.moc"
