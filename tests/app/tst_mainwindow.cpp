@@ -3,6 +3,7 @@
 #include "widgets/tfrmprogress.h"
 #include "app/tfrmschoolmain.h"
 #include "config/config.h"
+#include "destination/tfrmchoosepath.h"
 #include "fakes.h"
 #include "platform/services.h"
 
@@ -319,11 +320,14 @@ void TestMainWindow::linksSwitchPages()
     click("btn_back");
     QCOMPARE(page(), QStringLiteral("PL_start"));
 
-    // Tasks this version does not carry out: a message, and the page stays.
+    // Both tasks ask for the destination first; cancelled, they change nothing.
+    const qsizetype dialogs = m_dialogs.size();
     click("lbl_generate");
     click("lbl_send");
     QCOMPARE(page(), QStringLiteral("PL_start"));
-    QCOMPARE(m_prompter.texts(QStringLiteral("information")).size(), 2);
+    QCOMPARE(m_dialogs.size(), dialogs + 2);
+    QVERIFY(qobject_cast<TfrmChoosePath *>(m_dialogs.last()));
+    QVERIFY(m_prompter.texts(QStringLiteral("information")).isEmpty());
 
     QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("lbl_credit")), Qt::LeftButton);
     QCOMPARE(m_launcher.calls.size(), 1);

@@ -1,14 +1,17 @@
+#include "browse/databasesender.h"
 #include "browse/groupchooser.h"
 #include "browse/printpage.h"
 #include "browse/tfrmchooseviewsections.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
 #include "browsefixtures.h"
+#include "destination/tfrmchoosepath.h"
 #include "documents/tfrmgramot.h"
 #include "documents/tfrmnomination.h"
 #include "fakes.h"
 #include "platform/pdfhtmlprinter.h"
 #include "platform/services.h"
+#include "store/database.h"
 #include "store/nominations.h"
 
 #include <QComboBox>
@@ -342,8 +345,15 @@ private slots:
             f.open(QIODevice::ReadOnly);
             return f.readLine().chopped(2);
         }());
+        // The export puts the listed works together, then asks for the destination.
+        bool askedDestination = false;
+        w->setModalRunner([&](QDialog &d) {
+            askedDestination = qobject_cast<TfrmChoosePath *>(&d) != nullptr;
+            return int(QDialog::Rejected);
+        });
         w->btn_exportClick();
-        QCOMPARE(m_prompter.calls.last().kind, QStringLiteral("information"));
+        QVERIFY(askedDestination);
+        QCOMPARE(ListFiles(DatabaseSender::stagingFolder()).size(), w->rowFiles().size());
     }
 
     void chooserNeedsAChoice()
