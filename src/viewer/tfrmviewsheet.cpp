@@ -4,6 +4,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@ TfrmViewSheet::TfrmViewSheet(const QString &caption, const QString &objectName, 
     setObjectName(objectName);
     setWindowTitle(caption);
     auto *top = new QVBoxLayout(this);
+    QList<QLabel *> labels;
     for (const SheetGroup &group : m_sheet(Lines())) {
         auto *box = new QGroupBox(group.title, this);
         auto *form = new QFormLayout(box);
@@ -25,12 +27,22 @@ TfrmViewSheet::TfrmViewSheet(const QString &caption, const QString &objectName, 
             edit->setObjectName(field.objectName);
             edit->setReadOnly(true);
             edit->setMinimumWidth(340);
-            form->addRow(field.label, edit);
+            auto *label = new QLabel(field.label, box);
+            label->setBuddy(edit);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            labels.append(label);
+            form->addRow(label, edit);
             m_fields.append(edit);
         }
         top->addWidget(box);
     }
     top->addStretch();
+    // One label column through all the boxes, so the fields line up.
+    int width = 0;
+    for (QLabel *label : labels)
+        width = qMax(width, label->sizeHint().width());
+    for (QLabel *label : labels)
+        label->setMinimumWidth(width);
 }
 
 void TfrmViewSheet::LoadFile(const QString &path)
