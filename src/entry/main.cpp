@@ -4,9 +4,11 @@
 #include "config/config.h"
 #include "entry/entryconfig.h"
 #include "entry/tfrmmain.h"
+#include "platform/mountsremovabledrives.h"
 #include "platform/qtlauncher.h"
 #include "platform/qtprompter.h"
 #include "platform/services.h"
+#include "platform/xorrisoburner.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
 
@@ -42,6 +44,10 @@ int main(int argc, char **argv)
     lumo::QtLauncher launcher;
     app.setPrompter(&prompter);
     lumo::Services services{prompter, launcher};
+    lumo::XorrisoBurner cdBurner;
+    lumo::MountsRemovableDrives removableDrives;
+    services.cdBurner = &cdBurner;
+    services.removableDrives = &removableDrives;
 
     lumo::ConfigLines config;
     try {

@@ -7,6 +7,8 @@
 #include "app/tfrmabout.h"
 #include "browse/groupchooser.h"
 #include "config/run.h"
+#include "destination/tfrmchoosepath.h"
+#include "destination/writetocd.h"
 #include "entry/entryrules.h"
 #include "entry/formrows.h"
 #include "entry/tfrmaddchild.h"
@@ -27,6 +29,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileIconProvider>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -144,6 +147,18 @@ TfrmMain::TfrmMain(Services &services, ConfigLines config, QString argument, QWi
     m_sections = new TfrmSections(m_services, this);
     m_progress = new TfrmProgress(this);
     m_about = new TfrmAbout(m_services.launcher, this);
+    m_choosePath = new TfrmChoosePath(m_services, this);
+    m_chooseDestination = [this]() -> std::optional<SaveDestination> {
+        if (runModal(*m_choosePath) != QDialog::Accepted)
+            return std::nullopt;
+        return SaveDestination{m_choosePath->choice() == DestinationChoice::Cd, m_choosePath->DestinationPath()};
+    };
+    m_writeToCd = [this](const QStringList &files, QString *reason) {
+        if (!WriteToCD(m_choosePath->burner(), files, reason))
+            return false;
+        m_choosePath->waitForBurn();
+        return true;
+    };
 
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("PL_main"));
@@ -891,11 +906,7 @@ void TfrmMain::btn_saveClick()
 
 void TfrmMain::saveToDestination(const WorkRecord &record)
 {
-    if (!m_chooseDestination) {
-        m_services.prompter.information(QStringLiteral("Сохранение в другое место недоступно в данной версии программы"));
-        return;
-    }
-    const std::optional<SaveDestination> destination = m_chooseDestination();
+    const std::optional<SaveDestination> destination = m_chooseDestination ? m_chooseDestination() : std::nullopt;
     if (!destination)
         return;
     const QString name = freeDataFileName(destination->folder);
@@ -905,8 +916,12 @@ void TfrmMain::saveToDestination(const WorkRecord &record)
     }
     const QString staged = TempFolder() + name;
     writeWork(staged, record);
-    if (!m_writeToCd || !m_writeToCd({staged}))
-        m_services.prompter.error(QStringLiteral("Ошибка при записи диска"));
+    QString reason;
+    const bool started = m_writeToCd && m_writeToCd({staged}, &reason);
+    // The writer keeps its own copy once a write has started.
+    QFile::remove(staged);
+    if (!started)
+        m_services.prompter.error(cdFailureMessage(reason));
 }
 
 void TfrmMain::btn_helpClick() { OpenHelp(m_services.launcher, m_services.prompter, QStringLiteral("Child")); }

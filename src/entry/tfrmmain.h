@@ -24,6 +24,7 @@ class LinkLabel;
 class TfrmAbout;
 class TfrmAddChild;
 class TfrmAddTeach;
+class TfrmChoosePath;
 class TfrmProgress;
 class TfrmSections;
 struct Services;
@@ -47,9 +48,11 @@ public:
     // Every modal dialog of the window goes through the runner (tests answer them).
     using DialogRunner = std::function<int(QDialog &)>;
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
-    // The destination dialog and CD writing; none: the choice is cancelled.
+    // The destination dialog and CD writing (the destination library's by default);
+    // a chooser that gives none cancels the save.
     using DestinationChooser = std::function<std::optional<SaveDestination>()>;
-    using CdWriter = std::function<bool(const QStringList &files)>;
+    // Hands the files to the disc writer; false with the reason when nothing was started.
+    using CdWriter = std::function<bool(const QStringList &files, QString *reason)>;
     void setDestination(DestinationChooser chooser, CdWriter cdWriter);
 
     // First activation: opens the argument when it names a file, else keeps it as the
@@ -129,6 +132,7 @@ private:
     TfrmSections *m_sections;
     TfrmProgress *m_progress;
     TfrmAbout *m_about;
+    TfrmChoosePath *m_choosePath;
 
     GroupChooser *cb_group;
     QLineEdit *edt_sect;

@@ -559,14 +559,20 @@ private slots:
         const QString path = writeSampleWork(dir.path(), QByteArray(10, 'c'));
         Harness h(builtinConfig(), path);
         QStringList handed;
+        bool staged = false;
         h.window->setDestination([] { return std::optional<SaveDestination>(SaveDestination{true, QStringLiteral("/nonexistent-cd/")}); },
-                                 [&](const QStringList &files) { handed = files; return false; });
+                                 [&](const QStringList &files, QString *reason) {
+                                     handed = files;
+                                     staged = WorkReader(files.first()).has("a1");
+                                     *reason = QStringLiteral("нет диска");
+                                     return false;
+                                 });
         h.window->btn_saveClick();
         QCOMPARE(handed.size(), 1);
         QCOMPARE(QFileInfo(handed.first()).fileName(), QStringLiteral("LumoDataFile.ldx"));
-        QVERIFY(WorkReader(handed.first()).has("a1"));
-        QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList{QStringLiteral("Ошибка при записи диска")});
-        QFile::remove(handed.first());
+        QVERIFY(staged);
+        QVERIFY(!QFileInfo::exists(handed.first()));
+        QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList{QStringLiteral("Ошибка при записи диска\n\nнет диска")});
     }
 
     void failedWriteSaysSoAndLeavesNothing()
