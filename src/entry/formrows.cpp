@@ -7,10 +7,13 @@ namespace lumo {
 
 void addFieldRow(QBoxLayout *layout, const QString &label, QWidget *field, const QString &example)
 {
+    // Label, field and example belong together: closer to each other than to the next row.
+    auto *row = new QVBoxLayout;
+    row->setSpacing(2);
     auto *caption = new QLabel(label);
     caption->setBuddy(field);
-    layout->addWidget(caption);
-    layout->addWidget(field);
+    row->addWidget(caption);
+    row->addWidget(field);
     if (!example.isEmpty()) {
         auto *hint = new QLabel(example);
         QFont f = hint->font();
@@ -19,8 +22,9 @@ void addFieldRow(QBoxLayout *layout, const QString &label, QWidget *field, const
         QPalette pal = hint->palette();
         pal.setColor(QPalette::WindowText, QColor(128, 128, 128));
         hint->setPalette(pal);
-        layout->addWidget(hint);
+        row->addWidget(hint);
     }
+    layout->addLayout(row);
     layout->addSpacing(4);
 }
 
