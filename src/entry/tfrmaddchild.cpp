@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lumo {
@@ -233,7 +234,7 @@ void TfrmAddChild::nameEdited(QLineEdit *edit)
 void TfrmAddChild::phoneIncomplete()
 {
     auto *phone = qobject_cast<PhoneEdit *>(sender());
-    if (!phone)
+    if (!phone || m_phoneReported)
         return;
     m_services.prompter.error(QStringLiteral("В поле \"%1\" номер введён не полностью. Введите все семь цифр номера, "
                                              "очистите поле или нажмите Esc, чтобы отменить изменения.")
@@ -279,6 +280,8 @@ void TfrmAddChild::btn_okClick()
             m_services.prompter.information(QStringLiteral("В поле \"%1\" номер введён не полностью. Введите все семь "
                                                            "цифр номера или очистите поле.")
                                                 .arg(p->property("Title").toString()));
+            m_phoneReported = true;
+            QTimer::singleShot(0, this, [this] { m_phoneReported = false; });
             focusField(p);
             return;
         }

@@ -38,6 +38,8 @@ private:
 
     Services &m_services;
     TDataChild m_record;
+    // OK has just said a phone is incomplete: the field's own notice would repeat it.
+    bool m_phoneReported = false;
 
     QTabWidget *pc_child;
     QWidget *ts_personal;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -381,7 +382,9 @@ private slots:
             } else
                 static_cast<QLineEdit *>(w)->setText(value);
         }
-        d.btn_okClick();
+        // A real click: the focus leaves the field first, as it does for a person.
+        QTest::mouseClick(field<QPushButton>(&d, "btn_ok"), Qt::LeftButton);
+        QTest::qWait(20);
         if (focus.isEmpty()) {
             QCOMPARE(d.result(), int(QDialog::Accepted));
             QVERIFY(prompter.calls.isEmpty());
