@@ -1,4 +1,4 @@
-#include "app/lumoapplication.h"
+#include "widgets/lumoapplication.h"
 #include "widgets/tfrmprogress.h"
 #include "app/tfrmschoolmain.h"
 #include "platform/docxwordprocessorfactory.h"

@@ -1,6 +1,6 @@
 #include "browse/basepage.h"
 
-#include "browse/groupchooser.h"
+#include "widgets/groupchooser.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
 #include "browse/workfiler.h"

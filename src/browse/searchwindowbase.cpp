@@ -1,7 +1,7 @@
 #include "browse/searchwindowbase.h"
 
 #include "browse/databasesender.h"
-#include "browse/groupchooser.h"
+#include "widgets/groupchooser.h"
 #include "browse/printpage.h"
 #include "browse/workfiler.h"
 #include "destination/tfrmchoosepath.h"

@@ -1,6 +1,6 @@
 #include "browse/tfrmsearch.h"
 
-#include "browse/groupchooser.h"
+#include "widgets/groupchooser.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "store/cp1251.h"

@@ -1,5 +1,5 @@
 // The data-entry program: one research work is entered and saved as one work file.
-#include "app/lumoapplication.h"
+#include "widgets/lumoapplication.h"
 #include "config/carrier.h"
 #include "config/config.h"
 #include "entry/entryconfig.h"

@@ -1,6 +1,6 @@
 #include "entry/recordfields.h"
 
-#include "school/phoneedit.h"
+#include "widgets/phoneedit.h"
 #include "store/cp1251.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "entry/recordfields.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
-#include "school/phoneedit.h"
+#include "widgets/phoneedit.h"
 #include "store/cp1251.h"
 #include "store/schoolinfo.h"
 

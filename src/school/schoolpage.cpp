@@ -2,7 +2,7 @@
 
 #include "platform/prompter.h"
 #include "platform/services.h"
-#include "school/phoneedit.h"
+#include "widgets/phoneedit.h"
 #include "store/cp1251.h"
 #include "store/schoolfile.h"
 

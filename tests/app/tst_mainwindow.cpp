@@ -1,5 +1,5 @@
-#include "app/addresses.h"
-#include "app/tfrmabout.h"
+#include "widgets/addresses.h"
+#include "widgets/tfrmabout.h"
 #include "widgets/tfrmprogress.h"
 #include "app/tfrmschoolmain.h"
 #include "config/config.h"

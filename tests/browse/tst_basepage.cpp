@@ -1,5 +1,5 @@
 #include "browse/basepage.h"
-#include "browse/groupchooser.h"
+#include "widgets/groupchooser.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
 #include "fakes.h"

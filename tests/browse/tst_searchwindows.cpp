@@ -1,5 +1,5 @@
 #include "browse/databasesender.h"
-#include "browse/groupchooser.h"
+#include "widgets/groupchooser.h"
 #include "browse/printpage.h"
 #include "browse/tfrmchooseviewsections.h"
 #include "browse/tfrmsearch.h"

@@ -7,7 +7,7 @@
 #include "entry/tfrmsections.h"
 #include "fakes.h"
 #include "platform/services.h"
-#include "school/phoneedit.h"
+#include "widgets/phoneedit.h"
 #include "store/attachments.h"
 #include "store/cp1251.h"
 #include "store/linereader.h"

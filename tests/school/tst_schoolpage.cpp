@@ -1,6 +1,6 @@
 #include "fakes.h"
 #include "platform/services.h"
-#include "school/phoneedit.h"
+#include "widgets/phoneedit.h"
 #include "school/schoolpage.h"
 #include "store/cp1251.h"
 #include "store/errors.h"

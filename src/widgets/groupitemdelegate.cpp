@@ -1,4 +1,4 @@
-#include "browse/groupitemdelegate.h"
+#include "widgets/groupitemdelegate.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "school/phoneedit.h"
+#include "widgets/phoneedit.h"
 
 #include "store/schoolinfo.h"
 

@@ -1,4 +1,4 @@
-#include "app/lumoapplication.h"
+#include "widgets/lumoapplication.h"
 
 #include "platform/prompter.h"
 #include "store/errors.h"

@@ -1,6 +1,6 @@
-#include "app/bannerpanel.h"
+#include "widgets/bannerpanel.h"
 
-#include "app/pictures.h"
+#include "widgets/pictures.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
-#include "app/tfrmabout.h"
+#include "widgets/tfrmabout.h"
 
-#include "app/addresses.h"
-#include "app/bannerpanel.h"
-#include "app/linklabel.h"
-#include "app/pictures.h"
+#include "widgets/addresses.h"
+#include "widgets/bannerpanel.h"
+#include "widgets/linklabel.h"
+#include "widgets/pictures.h"
 #include "platform/launcher.h"
 
 #include <QFrame>

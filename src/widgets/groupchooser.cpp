@@ -1,6 +1,6 @@
-#include "browse/groupchooser.h"
+#include "widgets/groupchooser.h"
 
-#include "browse/groupitemdelegate.h"
+#include "widgets/groupitemdelegate.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
