@@ -11,7 +11,7 @@
 #include "viewer/tfrmviewchild.h"
 #include "viewer/tfrmviewdistrict.h"
 #include "viewer/tfrmviewschool.h"
-#include "viewer/viewerapplication.h"
+#include "widgets/lumoapplication.h"
 #include "viewer/viewerstart.h"
 
 #include <QCoreApplication>
@@ -42,8 +42,8 @@ int main(int argc, char **argv)
     if (argc == 2 && std::strcmp(argv[1], "--print-config-groups") == 0)
         return printConfigGroups(argc, argv);
 
-    lumo::ViewerApplication app(argc, argv);
-    app.installRussianTranslation();
+    lumo::LumoApplication app(argc, argv);
+    lumo::installRussianTranslation(app);
     lumo::QtPrompter prompter;
     lumo::QtLauncher launcher;
     lumo::Services services{prompter, launcher};
