@@ -19,16 +19,15 @@ std::optional<QString> NominationForm::accept(const NominationFields &fields) co
 {
     const std::optional<double> score = parseScore(fields.score, m_locale);
     if (!score)
-        return scoreNotNumberMessage(m_locale);
+        return scoreNotNumberMessage();
     const int diploma = (fields.diploma >= 0 && fields.diploma < kDiplomaCount) ? fields.diploma : 0;
     WriteNomination(m_baseFolder, m_workFile, nominationValue(NominationRecord{diploma, *score, fields.young}, m_locale));
     return std::nullopt;
 }
 
-QString NominationForm::scoreNotNumberMessage(const QLocale &locale)
+QString NominationForm::scoreNotNumberMessage()
 {
-    // The separator follows the regional settings; show the one expected.
-    return QStringLiteral("Количество баллов должно быть числом, например %1").arg(formatScore(7.5, locale));
+    return QStringLiteral("Количество баллов должно быть числом");
 }
 
 } // namespace lumo

@@ -28,7 +28,7 @@ public:
     // comments.ldx cannot be written.
     std::optional<QString> accept(const NominationFields &fields) const;
 
-    static QString scoreNotNumberMessage(const QLocale &locale);
+    static QString scoreNotNumberMessage();
 
 private:
     QString m_baseFolder;

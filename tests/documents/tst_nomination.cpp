@@ -196,7 +196,7 @@ private slots:
             stillOpen = w.isVisible();
         });
         QVERIFY(stillOpen);
-        QCOMPARE(m_prompter->texts(QStringLiteral("information")), QStringList{QStringLiteral("Количество баллов должно быть числом, например 7,5")});
+        QCOMPARE(m_prompter->texts(QStringLiteral("information")), QStringList{QStringLiteral("Количество баллов должно быть числом")});
         QVERIFY(!QFile::exists(m_base + kCommentsFileName));
     }
 
