@@ -221,15 +221,19 @@ void TfrmTemplates::btn_addClick()
     if (!text || refuseReserved(*name, *text))
         return;
     int index = -1;
+    bool startedOver = false;
     try {
+        startedOver = !m_store.hasIndex();
         index = m_store.add(*name, *text);
     } catch (const Error &e) {
         m_services.prompter.error(e.message());
         return;
     }
     fillList();
-    selectQuietly(index);
-    ShowTemplate();
+    // Beside saved templates the editor keeps the text as typed; a file started over
+    // shows the new template as stored.
+    if (!startedOver)
+        selectQuietly(index);
     UpdateForm();
 }
 

@@ -55,6 +55,12 @@ void TemplatesFile::load()
     }
 }
 
+bool TemplatesFile::hasIndex() const
+{
+    const std::optional<Lines> file = readAll();
+    return file && HasTag(*file, kIndexTag);
+}
+
 std::optional<QByteArray> TemplatesFile::text(int index) const
 {
     if (index < 0 || index >= count())

@@ -28,6 +28,9 @@ public:
 
     // Rereads the index from the file; none there is no template. Throws IoError.
     void load();
+    // Whether the file exists and holds its index: add() then keeps what is there,
+    // otherwise it starts the file over.
+    bool hasIndex() const;
     // The section of template i as stored (lines joined with CR LF, trimmed); none when
     // the file no longer holds it.
     std::optional<QByteArray> text(int index) const;

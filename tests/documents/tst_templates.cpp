@@ -160,11 +160,13 @@ private slots:
     {
         writeTemplates("[templates]\r\nA\r\nt0\r\nC\r\nt2\r\n[/templates]\r\n[t0]\r\na\r\n[/t0]\r\n[t2]\r\nc\r\n[/t2]\r\n");
         open();
-        memo()->setPlainText(QStringLiteral("b"));
+        memo()->setPlainText(QStringLiteral("\nb  "));
         m_prompter->inputs.enqueue(QStringLiteral("B"));
         click("btn_add");
         QCOMPARE(items(), (QStringList{"A", "C", "B"}));
         QCOMPARE(list()->currentIndex(), 2);
+        // Stored trimmed, but the editor is not reloaded beside saved templates.
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("\nb  "));
         QVERIFY(readFile(kTemplatesFileName).startsWith("[templates]\r\nA\r\nt0\r\nC\r\nt2\r\nB\r\nt1\r\n[/templates]\r\n[t1]\r\nb\r\n[/t1]\r\n"));
     }
 
