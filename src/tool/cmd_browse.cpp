@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "store/cp1251.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace lumo::tool {
@@ -23,7 +24,9 @@ QString baseArgument(const QString &arg)
 {
     if (!QFileInfo(arg).isDir())
         throw UsageError{QStringLiteral("BASE: no such folder: %1").arg(arg)};
-    return arg.endsWith(QLatin1Char('/')) ? arg : arg + QLatin1Char('/');
+    // Rows name their files by full path, whatever folder the tool was started in.
+    const QString base = QDir(arg).absolutePath();
+    return base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
 }
 
 int groupOption(QStringList &args)
@@ -48,7 +51,11 @@ void printSearchRows(const ConfigLines &config, const QString &base, const QStri
                     ch = ' ';
             fields << cp1251::toUnicode(f);
         }
-        fields << r.row.path;
+        QString path = r.row.path;
+        for (QChar &ch : path)
+            if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+                ch = QLatin1Char(' ');
+        fields << path;
         printUtf8Line(fields.join(QLatin1Char('\t')));
     }
 }

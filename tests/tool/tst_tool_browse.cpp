@@ -56,6 +56,8 @@ private slots:
                                                 "(2.1) Физика  и познание мира\t2\tВолков Иван Ильич\tМаятник\t\t%2\n")
                                      .arg(m_base + QStringLiteral("2/LumoDataFile(1).ldx"), m_base + QStringLiteral("deep/er/w.ldx"));
         QCOMPARE(QString::fromUtf8(r.out), expected);
+        // A base given relative to the working folder still prints full paths.
+        QCOMPARE(QString::fromUtf8(tool({QStringLiteral("search"), QStringLiteral("base"), QStringLiteral("волков ильич")}).out), expected);
         QCOMPARE(tool({QStringLiteral("search"), QStringLiteral("--group"), QStringLiteral("3"), m_base, QStringLiteral("волков")}).out, QByteArray());
     }
 
