@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace lumo {
 
@@ -40,6 +41,8 @@ void DocxWordProcessorFactory::finish(WordProcessor &processor)
     const QByteArray bytes = docx->docx();
     const QDateTime when = clock();
 
+    // The temporary folder a session points to need not exist yet.
+    QDir().mkpath(QFileInfo(documentName(when, 1)).absolutePath());
     // NewOnly claims the name atomically, so two exports in one second never share a file.
     QString path;
     QFile file;

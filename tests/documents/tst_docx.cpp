@@ -137,6 +137,7 @@ private slots:
     void refusedSizeEndsRenderingKeepingText();
     void finishWritesAndOpens();
     void finishWithoutViewerTellsPath();
+    void finishCreatesMissingFolder();
     void libreOfficeShowsText();
 };
 
@@ -299,6 +300,19 @@ void TestDocx::finishWithoutViewerTellsPath()
     QCOMPARE(prompter.texts("information").size(), 1);
     QVERIFY(prompter.texts("information")[0].contains(QDir::toNativeSeparators(factory.lastPath())));
     QVERIFY(QFile::exists(factory.lastPath()));
+}
+
+void TestDocx::finishCreatesMissingFolder()
+{
+    QTemporaryDir dir;
+    test::FakeLauncher launcher;
+    test::FakePrompter prompter;
+    DocxWordProcessorFactory factory(launcher, prompter, dir.path() + "/нет/ещё/");
+    std::unique_ptr<WordProcessor> wp = factory.start();
+    factory.finish(*wp);
+    QVERIFY(factory.lastPath().startsWith(dir.path() + "/нет/ещё/"));
+    QVERIFY(QFile::exists(factory.lastPath()));
+    QCOMPARE(launcher.calls.size(), 1);
 }
 
 void TestDocx::libreOfficeShowsText()
