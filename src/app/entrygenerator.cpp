@@ -8,7 +8,7 @@
 #include "store/errors.h"
 
 #include <QDialog>
-#include <QFile>
+#include <QTemporaryDir>
 
 namespace lumo {
 namespace {
@@ -39,7 +39,14 @@ void EntryGenerator::generate()
         return;
     }
 
-    const QString temp = TempFolder() + programName();
+    // A folder of our own inside the shared temporary folder: a fixed name there could
+    // be a link planted by another user, and the program would be written through it.
+    QTemporaryDir own(TempFolder() + QStringLiteral("LumoSignup-XXXXXX"));
+    if (!own.isValid()) {
+        m_prompter.error(IoError::cannotWrite(TempFolder() + programName()).message());
+        return;
+    }
+    const QString temp = own.filePath(programName());
     try {
         if (!WriteModule(ModuleKind::Entry, temp))
             m_prompter.error(kCreateFailed);
@@ -49,8 +56,9 @@ void EntryGenerator::generate()
     }
     QString reason;
     const bool started = WriteToCD(m_dialog.burner(), QStringList{temp}, &reason);
-    // The recorder has its own copy once the write has started.
-    QFile::remove(temp);
+    // The recorder has its own copy once the write has started; the folder goes with
+    // the temporary program in it.
+    own.remove();
     if (!started) {
         m_prompter.error(cdFailureMessage(reason));
         return;

@@ -116,6 +116,26 @@ private slots:
         QVERIFY(carriesCurrentConfig(out + QStringLiteral("/Signup.exe")));
     }
 
+    void discRouteNeverWritesThroughAPlantedLink()
+    {
+        // Another user of the computer may have put a link of that name into the shared
+        // temporary folder.
+        const QString victim = tmp(QStringLiteral("victim.txt"));
+        writeBytes(victim, "precious");
+        const QString planted = TempFolder() + QStringLiteral("Signup.exe");
+        QFile::remove(planted);
+        QVERIFY(QFile::link(victim, planted));
+        auto d = dialog(&m_fakeBurner);
+        generate(*d, pickCd());
+        QFile::remove(planted);
+        QCOMPARE(readBytes(victim), QByteArray("precious"));
+        QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList());
+        QCOMPARE(m_fakeBurner.burned.size(), 1);
+        QCOMPARE(QFileInfo(m_fakeBurner.burned[0]).fileName(), QStringLiteral("Signup.exe"));
+        // The temporary program is gone once the recorder has taken it.
+        QVERIFY(!QFileInfo::exists(m_fakeBurner.burned[0]));
+    }
+
     void failedDiscWriteIsReported()
     {
         XorrisoBurner burner(QStringLiteral("stdio:") + tmp(QStringLiteral("no/such/folder/x.iso")),
