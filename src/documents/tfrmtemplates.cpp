@@ -210,7 +210,9 @@ void TfrmTemplates::btn_addClick()
 {
     const std::optional<QString> answer = m_services.prompter.inputText(
         QStringLiteral("Имя шаблона"), QStringLiteral("Введите имя для создаваемого шаблона"), QString());
-    if (!answer || answer->isEmpty())
+    // A name of blanks alone counts as none: trimming the index on the next Add would
+    // drop it and shift every later name onto an id.
+    if (!answer || answer->trimmed().isEmpty())
         return;
     const std::optional<QByteArray> name = cp1251::fromUnicode(*answer);
     if (!name) {

@@ -145,6 +145,7 @@ private slots:
         QTest::addColumn<std::optional<QString>>("answer");
         QTest::newRow("cancel") << std::optional<QString>();
         QTest::newRow("empty") << std::optional<QString>(QString());
+        QTest::newRow("blanks only") << std::optional<QString>(QStringLiteral("   "));
     }
     void addCancelledOrEmptyWritesNothing()
     {
