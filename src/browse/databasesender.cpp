@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 namespace lumo {
 namespace {
 
@@ -69,11 +71,15 @@ QString DatabaseSender::LumoBaseName(const QString &destinationPath)
 
 void DatabaseSender::copyToDestination(const QString &source)
 {
-    BusyCursor busy;
-    const QString dest = withSlash(m_dialog.DestinationPath());
-    const QString target = dest + LumoBaseName(dest) + QLatin1Char('/');
-    QDir().mkdir(target);
-    if (!CopyFolderTree(source, target, false, true))
+    bool copied;
+    {
+        BusyCursor busy;
+        const QString dest = withSlash(m_dialog.DestinationPath());
+        const QString target = dest + LumoBaseName(dest) + QLatin1Char('/');
+        QDir().mkdir(target);
+        copied = CopyFolderTree(source, target, false, true);
+    }
+    if (!copied)
         m_prompter.error(kCopyFailed);
 }
 
@@ -104,23 +110,48 @@ void DatabaseSender::sendBase(const QString &baseFolder)
 
 bool DatabaseSender::buildExport(const QStringList &rowFiles)
 {
-    BusyCursor busy;
     const QString staging = stagingFolder();
-    DeleteFolderTree(staging, true);
-    QDir().mkdir(staging);
-    try {
-        writeWhole(staging + QStringLiteral("Autorun.inf"), autorunBytes());
-        // Without the viewer the works still travel; the receiving side can open them
-        // with a viewer of its own.
-        WriteModule(ModuleKind::Viewer, staging + QStringLiteral("Viewer.exe"));
-    } catch (const IoError &e) {
-        m_prompter.error(e.message());
+    const QString stagingEntry = staging.chopped(1);
+    QStringList failed;
+    bool built = true;
+    {
+        BusyCursor busy;
+        // The folder stands in the temporary folder every user shares: a link of that
+        // name is removed, never followed, so that nothing it points to is emptied.
+        if (QFileInfo(stagingEntry).isSymLink())
+            QFile::remove(stagingEntry);
+        else
+            DeleteFolderTree(staging, true);
+        QDir().mkdir(staging);
+    }
+    // A folder left there by another user could have its files swapped before they
+    // travel; the export is only built in a folder of our own.
+    const QFileInfo made(stagingEntry);
+    if (!made.isDir() || made.isSymLink() || made.ownerId() != uint(::geteuid())) {
+        m_prompter.error(IoError::cannotWrite(staging + QStringLiteral("Autorun.inf")).message());
         return false;
     }
-    for (const QString &path : rowFiles)
-        if (!CopyWorkFile(path, NextFreeWorkName(staging)))
-            m_prompter.error(QStringLiteral("Невозможно записать файл"));
-    return true;
+    {
+        BusyCursor busy;
+        try {
+            writeWhole(staging + QStringLiteral("Autorun.inf"), autorunBytes());
+            // Without the viewer the works still travel; the receiving side can open
+            // them with a viewer of its own.
+            WriteModule(ModuleKind::Viewer, staging + QStringLiteral("Viewer.exe"));
+        } catch (const IoError &e) {
+            failed << e.message();
+            built = false;
+        }
+        if (built) {
+            for (const QString &path : rowFiles)
+                if (!CopyWorkFile(path, NextFreeWorkName(staging)))
+                    failed << QStringLiteral("Невозможно записать файл");
+        }
+    }
+    // Shown after the wait cursor is gone, one message per failure as they happened.
+    for (const QString &message : failed)
+        m_prompter.error(message);
+    return built;
 }
 
 void DatabaseSender::exportWorks(const QStringList &rowFiles)

@@ -8,6 +8,7 @@
 #include "platform/xorrisoburner.h"
 #include "store/database.h"
 
+#include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +82,10 @@ private slots:
         writeBytes(m_base + QStringLiteral("2/LumoDataFile(1).ldx"), workBytes("2", "Beta"));
         writeBytes(m_base + QStringLiteral("2/LumoDataFile(2).ldx"), workBytes("2", "Gamma"));
         m_prompter.calls.clear();
+        // A message never comes up under the wait cursor of a copy.
+        m_prompter.onCall = [](const FakePrompter::Call &c) {
+            QVERIFY2(!QApplication::overrideCursor(), qPrintable(c.text));
+        };
         m_drives.drives.clear();
         m_fakeBurner = FakeCdBurner();
     }
@@ -181,6 +186,22 @@ private slots:
         QCOMPARE(readBytes(tmp(QStringLiteral("partial/LumoBase/LumoDataFile(1).ldx"))), readBytes(works()[0]));
         QCOMPARE(readBytes(tmp(QStringLiteral("partial/LumoBase/LumoDataFile(2).ldx"))), readBytes(works()[1]));
         QVERIFY(!QFileInfo::exists(tmp(QStringLiteral("partial/LumoBase/LumoDataFile(3).ldx"))));
+    }
+
+    void plantedStagingLinkIsRemovedNotFollowed()
+    {
+        const QString elsewhere = tmp(QStringLiteral("elsewhere/"));
+        writeBytes(elsewhere + QStringLiteral("mine.txt"), "keep me");
+        const QString staging = DatabaseSender::stagingFolder().chopped(1);
+        DeleteFolderTree(staging, true);
+        QVERIFY(QFile::link(elsewhere.chopped(1), staging));
+        QDir().mkpath(tmp(QStringLiteral("through-link")));
+        auto d = dialog();
+        sender(*d, pickFolder(tmp(QStringLiteral("through-link")))).exportWorks(works());
+        QCOMPARE(readBytes(elsewhere + QStringLiteral("mine.txt")), QByteArray("keep me"));
+        QCOMPARE(treeOf(elsewhere), QStringList{QStringLiteral("mine.txt")});
+        QVERIFY(!QFileInfo(staging).isSymLink());
+        verifyExport(tmp(QStringLiteral("through-link/LumoBase")));
     }
 
     void exportToDiscImage()
