@@ -94,14 +94,17 @@ void DatabaseSender::sendBase(const QString &baseFolder)
     }
     // The disc gets the database as the folders get it: a LumoBase folder with the
     // school file, the nominations and the group folders.
-    QList<CdFile> files;
+    QString reason;
+    bool started;
     {
+        // The recorder copies every file before the write starts.
         BusyCursor busy;
+        QList<CdFile> files;
         for (const QString &path : FindFiles(base, QStringLiteral("*.*"), true))
             files.append({path, QStringLiteral("LumoBase/") + path.mid(base.size())});
+        started = WriteToCD(m_dialog.burner(), files, &reason);
     }
-    QString reason;
-    if (!WriteToCD(m_dialog.burner(), files, &reason)) {
+    if (!started) {
         m_prompter.error(cdFailureMessage(reason));
         return;
     }
@@ -165,7 +168,12 @@ void DatabaseSender::exportWorks(const QStringList &rowFiles)
         return;
     }
     QString reason;
-    if (!WriteToCD(m_dialog.burner(), ListFiles(stagingFolder(), QStringLiteral("*.*")), &reason)) {
+    bool started;
+    {
+        BusyCursor busy;
+        started = WriteToCD(m_dialog.burner(), ListFiles(stagingFolder(), QStringLiteral("*.*")), &reason);
+    }
+    if (!started) {
         m_prompter.error(cdFailureMessage(reason));
         return;
     }
