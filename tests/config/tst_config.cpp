@@ -176,6 +176,7 @@ private slots:
         const QByteArray bytes = builtinConfigBytes();
         QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.endsWith("\r\n"));
+        QCOMPARE(bytes.size(), 18320);
         QCOMPARE(bytes.count("\r\n"), 276);
         QCOMPARE(bytes.count('\n'), 276);
         QCOMPARE(bytes.count('\r'), 276);
