@@ -25,7 +25,7 @@ public:
     virtual int fileCount() const = 0;
     // False when nothing could be started (no recorder, a write already running, an
     // empty list, the staging copy failed); lastError() then tells why. The list is
-    // emptied by a started write: each disc gets what was handed to it this time.
+    // emptied by every call, started or not: each disc gets what was handed to it this time.
     virtual bool StartBurn() = 0;
     virtual bool IsBurning() const = 0;
 

@@ -116,6 +116,9 @@ QStringList XorrisoBurner::burnArguments() const
 bool XorrisoBurner::StartBurn()
 {
     m_lastError.clear();
+    // A refused write drops its list too: the files of a caller that has been told
+    // "not started" (and may have removed them) never turn up on a later disc.
+    const QList<Item> items = std::exchange(m_items, {});
     if (!unavailableReason().isEmpty()) {
         m_lastError = unavailableReason();
         return false;
@@ -124,7 +127,6 @@ bool XorrisoBurner::StartBurn()
         m_lastError = QStringLiteral("Идёт запись другого диска. Дождитесь её окончания.");
         return false;
     }
-    const QList<Item> items = std::exchange(m_items, {});
     if (items.isEmpty())
         return false;
 

@@ -119,6 +119,7 @@ private slots:
         QVERIFY(burner.AddFile(tmp(QStringLiteral("f.txt"))));
         QVERIFY(!burner.StartBurn());
         QCOMPARE(burner.lastError(), reason);
+        QCOMPARE(burner.fileCount(), 0);
     }
 
     void imageWrittenInTheBackground()
