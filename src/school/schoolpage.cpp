@@ -6,6 +6,7 @@
 #include "store/cp1251.h"
 #include "store/schoolfile.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
@@ -14,7 +15,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lumo {
 namespace {
@@ -56,6 +60,14 @@ QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &entri
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     combo->setCompleter(completer);
+    // An entry longer than its field (the fifth name) is shown whole in both lists.
+    int widest = 0;
+    for (const QString &entry : entries)
+        widest = std::max(widest, combo->view()->fontMetrics().horizontalAdvance(entry));
+    const int listWidth = widest + 2 * combo->view()->frameWidth()
+        + combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    combo->view()->setMinimumWidth(listWidth);
+    completer->popup()->setMinimumWidth(listWidth);
     return combo;
 }
 

@@ -166,6 +166,35 @@ private slots:
         city->completer()->popup()->hide();
     }
 
+    // The long fifth name is wider than its field: both lists must still show it whole.
+    void listsShowEveryEntryWhole()
+    {
+        Fixture f;
+        QVERIFY(f.ready);
+        const auto fitsAll = [](QAbstractItemView *view) {
+            for (int row = 0; row < view->model()->rowCount(); ++row) {
+                const QModelIndex index = view->model()->index(row, 0);
+                if (view->viewport()->width() < view->sizeHintForIndex(index).width())
+                    return false;
+            }
+            return true;
+        };
+        for (const char *name : {"cmb_type", "cmb_name", "cmb_city"}) {
+            QComboBox *combo = f.combo(QLatin1String(name));
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            QVERIFY2(fitsAll(combo->view()), name);
+            combo->hidePopup();
+
+            combo->lineEdit()->clear();
+            f.focus(combo);
+            typeText(combo->lineEdit(), QStringLiteral("а"));
+            QTRY_VERIFY(combo->completer()->popup()->isVisible());
+            QVERIFY2(fitsAll(combo->completer()->popup()), name);
+            combo->completer()->popup()->hide();
+        }
+    }
+
     void saveChecks_data()
     {
         QTest::addColumn<QStringList>("emptied");
