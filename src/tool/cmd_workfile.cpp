@@ -67,7 +67,8 @@ WorkRecord recordFromJson(const QJsonObject &o)
     const QJsonValue group = o.value(QStringLiteral("group"));
     if (!group.isUndefined()) {
         const double g = group.toDouble(-1);
-        if (!group.isDouble() || g != double(int(g)))
+        // Range first: converting a double outside int is undefined.
+        if (!group.isDouble() || !(g >= -1e9 && g <= 1e9) || g != double(int(g)))
             throw UsageError{QStringLiteral("group: a whole number is expected")};
         r.group = int(g);
     }

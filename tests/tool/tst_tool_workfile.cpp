@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("no author") << QByteArray(R"({"group": 2, "section": "1.2", "theme": "T"})") << QByteArray("authors");
         QTest::newRow("both sources")
             << QByteArray("{" + ok + R"(, "theme": "T", "attachments": [{"name": "x", "file": "/x", "from": "/y"}]})") << QByteArray("attachments[0]");
+        QTest::newRow("group beyond any number")
+            << QByteArray(R"({"group": 1e300, "section": "1.2", "theme": "T", "authors": [["A"]]})") << QByteArray("group: a whole number");
         QTest::newRow("not JSON") << QByteArray("{group: 2") << QByteArray("JSON");
     }
     void writeWorkRefuses()
