@@ -661,6 +661,12 @@ void TfrmMain::AddFile(const QString &path)
                                             .arg(name, QString(bad)));
         return;
     }
+    if (m_form.nameClashes(path)) {
+        m_services.prompter.information(QStringLiteral("В списке уже есть файл с именем «%1». Файлы работы различаются "
+                                                       "только по имени: переименуйте один из них и добавьте его снова.")
+                                            .arg(name));
+        return;
+    }
     if (m_form.addFile(path))
         fillFileList();
 }

@@ -51,16 +51,45 @@ void WorkForm::setSection(const QByteArray &code, QString &theme)
     m_supervisorsEnabled = !IsNoTeacherSection(m_config, trimmed);
 }
 
+namespace {
+
+// How a work file compares document names when it looks one up.
+QByteArray documentKey(const QString &name)
+{
+    return cp1251::asciiLower(cp1251::trimControl(cp1251::fromUnicode(name).value_or(name.toUtf8())));
+}
+
+bool holdsRow(const QList<AttachmentRow> &files, const QString &name, const QString &folder)
+{
+    for (const AttachmentRow &row : files)
+        if (row.name.trimmed() == name.trimmed() && row.source.trimmed() == folder.trimmed())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool WorkForm::nameClashes(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || holdsRow(files, info.fileName(), info.absolutePath()))
+        return false;
+    const QByteArray key = documentKey(info.fileName());
+    for (const AttachmentRow &row : files)
+        if (documentKey(row.name) == key)
+            return true;
+    return false;
+}
+
 bool WorkForm::addFile(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.isFile())
+    if (!info.isFile() || nameClashes(path))
         return false;
     const QString name = info.fileName();
     const QString folder = info.absolutePath();
-    for (const AttachmentRow &row : files)
-        if (row.name.trimmed() == name.trimmed() && row.source.trimmed() == folder.trimmed())
-            return false;
+    if (holdsRow(files, name, folder))
+        return false;
     files.append({name, folder});
     return true;
 }

@@ -39,8 +39,14 @@ public:
     QList<AttachmentRow> files;
 
     // Adds a file on disk unless it is missing or the list holds it already (folder and
-    // name compared after trimming, letter case counting). True when a row was added.
+    // name compared after trimming, letter case counting), or another row has its name
+    // (see nameClashes). True when a row was added.
     bool addFile(const QString &path);
+    // A file on disk, not yet in the list, whose name another row already has: a work
+    // file tells its documents apart by name alone (trimmed, Latin letters in either
+    // case), so the second of two such documents would be saved later as a copy of the
+    // first.
+    bool nameClashes(const QString &path) const;
     // A document stored in a work file.
     void addStoredFile(const QString &name, const QString &workPath);
 

@@ -642,6 +642,20 @@ private slots:
         QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Вы не выбрали файл")});
     }
 
+    // The work file would give back the stored document for both rows once saved again.
+    void documentOfAStoredNameIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = writeSampleWork(dir.path(), QByteArray("stored"));
+        writeBytes(dir.filePath(QStringLiteral("Отчёт.doc")), "newer on disk");
+        Harness h(builtinConfig(), path);
+        h.window->AddFile(dir.filePath(QStringLiteral("Отчёт.doc")));
+        QCOMPARE(field<QTreeWidget>(h.window.get(), "lv_files")->topLevelItemCount(), 1);
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")),
+                 QStringList{QStringLiteral("В списке уже есть файл с именем «Отчёт.doc». Файлы работы различаются только "
+                                            "по имени: переименуйте один из них и добавьте его снова.")});
+    }
+
     void helpOpensTheChildPage()
     {
         Harness h;

@@ -216,6 +216,44 @@ private slots:
         QCOMPARE(form.files[0].name, QStringLiteral("Report.doc"));
         QCOMPARE(form.files[0].source, QDir(dir.path()).absolutePath());
     }
+
+    // A work file finds its documents by name: a second "report.doc" from another folder,
+    // or one beside a stored document of that name, would come back as the first.
+    void addFileRefusesANameTheListHolds_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<bool>("clashes");
+        QTest::newRow("same name, other folder") << "Report.doc" << false << "Report.doc" << true;
+        QTest::newRow("Latin case differs") << "Report.doc" << false << "REPORT.DOC" << true;
+        QTest::newRow("stored document") << "Report.doc" << true << "Report.doc" << true;
+        QTest::newRow("Cyrillic case differs") << "Отчёт.doc" << false << "ОТЧЁТ.doc" << false;
+        QTest::newRow("other name") << "Report.doc" << false << "Notes.doc" << false;
+    }
+    void addFileRefusesANameTheListHolds()
+    {
+        QFETCH(QString, listed);
+        QFETCH(bool, stored);
+        QFETCH(QString, added);
+        QFETCH(bool, clashes);
+        QTemporaryDir first, second;
+        for (const QString &path : {first.filePath(listed), second.filePath(added)}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        WorkForm form;
+        if (stored)
+            form.addStoredFile(listed, first.filePath(QStringLiteral("LumoDataFile.ldx")));
+        else
+            QVERIFY(form.addFile(first.filePath(listed)));
+        QCOMPARE(form.nameClashes(second.filePath(added)), clashes);
+        QCOMPARE(form.addFile(second.filePath(added)), !clashes);
+        QCOMPARE(form.files.size(), clashes ? 1 : 2);
+        if (!stored) // the very same file again is no clash: it is quietly kept once
+            QVERIFY(!form.nameClashes(first.filePath(listed)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWorkForm)
