@@ -783,7 +783,6 @@ void TfrmMain::clearForm()
 
 bool TfrmMain::LoadFile(const QString &path)
 {
-    clearForm();
     std::optional<WorkRecord> work;
     try {
         work = LoadWorkRecord(path);
@@ -791,10 +790,12 @@ bool TfrmMain::LoadFile(const QString &path)
         m_services.prompter.error(e.message());
         return false;
     }
+    // A file that is no work must not cost the pupil what the form already holds.
     if (!work) {
         m_services.prompter.error(QStringLiteral("Неверный формат файла"));
         return false;
     }
+    clearForm();
     if (work->group >= 1 && work->group <= cb_group->count()) {
         cb_group->setCurrentIndex(work->group - 1);
         cb_groupCloseUp();

@@ -602,11 +602,21 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("info.ldx"));
         writeBytes(path, "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
         Harness h;
+        h.chooseGroup(2);
+        h.chooseSection("1.1");
+        h.setTheme(QStringLiteral("Тема"));
+        h.addAuthor();
+        h.window->memo("hyp")->setPlainText(QStringLiteral("набранный текст"));
         h.prompter.files.enqueue({path});
         h.window->btn_loadClick();
         QCOMPARE(h.prompter.texts(QStringLiteral("openFiles")), QStringList{QStringLiteral("Загрузить работу|Данные|*.ldx|Все файлы|*.*")});
         QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList{QStringLiteral("Неверный формат файла")});
         QCOMPARE(h.window->saveTarget(), QString());
+        // What was typed is still there.
+        QCOMPARE(h.window->form().section(), QByteArray("1.1"));
+        QCOMPARE(field<QLineEdit>(h.window.get(), "edt_theme")->text(), QStringLiteral("Тема"));
+        QCOMPARE(h.window->form().authors.size(), 1);
+        QCOMPARE(h.window->memo("hyp")->toPlainText(), QStringLiteral("набранный текст"));
     }
 
     void storedDocumentsOpenAndExtract()
