@@ -2,6 +2,8 @@
 
 #include "config/config.h"
 
+#include <QFileInfo>
+
 namespace lumo::tool {
 
 int cmdConfig(QStringList args)
@@ -11,8 +13,10 @@ int cmdConfig(QStringList args)
         throw UsageError{QStringLiteral("usage: lumo-tool %1").arg(QString::fromUtf8(synopsis))};
     const QString what = args.takeFirst();
     const std::optional<ConfigLines> config = LoadConfig();
+    // Only a config.txt of the working directory can be empty: name it.
     if (!config)
-        throw UsageError{configMissingMessage().section(QLatin1Char('\n'), 0, 0)};
+        throw UsageError{QFileInfo(kConfigFileName).absoluteFilePath() + QStringLiteral(": ")
+                         + configMissingMessage().section(QLatin1Char('\n'), 0, 0)};
     if (what == QLatin1String("groups")) {
         expectCount(args, 0, "config groups");
         for (const QByteArray &e : GroupChoices(*config))

@@ -161,6 +161,7 @@ private slots:
         QCOMPARE(r.code, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY2(r.err.contains(kConfigFileName.toUtf8()), r.err.constData());
     }
 
     void help()
