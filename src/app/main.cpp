@@ -14,7 +14,7 @@
 int main(int argc, char **argv)
 {
     lumo::LumoApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Люмо"));
+    // No display name: X11 would append it to every caption ("О программе — Люмо").
     lumo::installRussianTranslation(app);
     lumo::QtPrompter prompter;
     lumo::QtLauncher launcher;
