@@ -115,8 +115,16 @@ QList<WorkFiler::ImportResult> WorkFiler::importWorks()
 {
     QList<ImportResult> results;
     const QStringList files = m_prompter.openFiles(QStringLiteral("Импорт"), importFilter(), true);
-    for (const QString &file : files)
-        results.append(importFile(file));
+    for (const QString &file : files) {
+        try {
+            results.append(importFile(file));
+        } catch (const Error &e) {
+            // One unreadable file must not cost the files after it their import, nor
+            // the list the refill that shows those already filed.
+            m_prompter.error(e.message());
+            results.append({ImportOutcome::ReadFailed, QString()});
+        }
+    }
     return results;
 }
 

@@ -21,7 +21,7 @@ enum class MoveTarget {
 class WorkFiler
 {
 public:
-    enum class ImportOutcome { Filed, Missing, NotWork, NoGroup, Duplicate, CopyFailed };
+    enum class ImportOutcome { Filed, Missing, NotWork, NoGroup, Duplicate, CopyFailed, ReadFailed };
     struct ImportResult
     {
         ImportOutcome outcome = ImportOutcome::NotWork;
@@ -46,7 +46,8 @@ public:
     // "Добавить": the path the new work was filed under, empty when nothing was filed.
     QString addWork();
     // "Импорт": the file dialog, then importFile for each chosen file. The results in
-    // the dialog's order; empty when cancelled.
+    // the dialog's order; empty when cancelled. A file that cannot be read is reported
+    // and the import goes on with the next one.
     QList<ImportResult> importWorks();
     ImportResult importFile(const QString &file);
     // "Изменить" on the first of paths.

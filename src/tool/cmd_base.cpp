@@ -97,6 +97,10 @@ int cmdImport(QStringList args)
             case WorkFiler::ImportOutcome::NotWork: line = QStringLiteral("skipped %1: not a work file").arg(file); break;
             case WorkFiler::ImportOutcome::NoGroup: line = QStringLiteral("skipped %1: no valid age group").arg(file); break;
             case WorkFiler::ImportOutcome::Duplicate: line = QStringLiteral("skipped %1: already in the database").arg(file); break;
+            case WorkFiler::ImportOutcome::ReadFailed:
+                line = QStringLiteral("skipped %1: cannot read the file").arg(file);
+                failed << file;
+                break;
             case WorkFiler::ImportOutcome::CopyFailed:
                 line = QStringLiteral("skipped %1: cannot write %2").arg(file, r.path);
                 failed << file;

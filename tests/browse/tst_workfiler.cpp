@@ -174,6 +174,22 @@ private slots:
         QCOMPARE(filer().importFile(in + "new.ldx").outcome, WorkFiler::ImportOutcome::Duplicate);
     }
 
+    void importGoesOnPastAnUnreadableFile()
+    {
+        // Reading this file fails at its first byte.
+        const QString unreadable = QStringLiteral("/proc/self/mem");
+        const QString in = m_tmp->path() + QStringLiteral("/in/new.ldx");
+        writeWork(in, WorkSpec());
+        m_prompter.files.enqueue({unreadable, in});
+        const QList<WorkFiler::ImportResult> r = filer().importWorks();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].outcome, WorkFiler::ImportOutcome::ReadFailed);
+        QCOMPARE(r[1].outcome, WorkFiler::ImportOutcome::Filed);
+        QCOMPARE(readBytes(g(2, 1)), workBytes(WorkSpec()));
+        QCOMPARE(m_prompter.texts("error").size(), 1);
+        QVERIFY(m_prompter.texts("error").first().contains(unreadable));
+    }
+
     void importCancelledDoesNothing()
     {
         QVERIFY(filer().importWorks().isEmpty());
