@@ -3,6 +3,8 @@
 #include "config/builtin.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
+#include "store/database.h"
+#include "store/errors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,9 +28,14 @@ void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic)
         return;
     }
     const QByteArray page = builtinHelp(topic);
-    const QString target = QDir(QDir::tempPath()).filePath(name);
+    QString target;
+    try {
+        target = TempFolder() + name;
+    } catch (const IoError &) {
+        // No temporary folder: the same as a copy that cannot be written.
+    }
     QSaveFile out(target);
-    if (page.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit()) {
+    if (page.isEmpty() || target.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit()) {
         prompter.information(QStringLiteral("Отсутсвует справка в данной версии программы"));
         return;
     }

@@ -4,6 +4,7 @@
 #include "config/embedded/modules.h"
 #include "config/run.h"
 #include "store/cp1251.h"
+#include "store/database.h"
 #include "store/errors.h"
 #include "fakes.h"
 
@@ -257,7 +258,7 @@ private slots:
 
     void openHelpWritesBuiltinCopy()
     {
-        const QString copy = QDir(QDir::tempPath()).filePath(QStringLiteral("HelpSchool.html"));
+        const QString copy = TempFolder() + QStringLiteral("HelpSchool.html");
         QVERIFY(writeAll(copy, "an earlier copy"));
         test::FakeLauncher launcher;
         test::FakePrompter prompter;
@@ -283,7 +284,7 @@ private slots:
     {
         QFETCH(QString, topic);
         QFETCH(bool, blockCopy);
-        const QString copy = QDir(QDir::tempPath()).filePath(QStringLiteral("Help") + topic + QStringLiteral(".html"));
+        const QString copy = TempFolder() + QStringLiteral("Help") + topic + QStringLiteral(".html");
         if (blockCopy)
             QVERIFY(QDir().mkpath(copy));
         test::FakeLauncher launcher;

@@ -1,8 +1,13 @@
 #include "../browse/workfixture.h"
 #include "store/database.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -15,6 +20,45 @@ class TestDatabase : public QObject
     QString dir(const QString &name) const { return m_tmp.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
 
 private slots:
+    // Fixed names in the shared temporary folder must not be taken over by a link or a
+    // folder that another user left there.
+    void tempFolderIsPrivate_data()
+    {
+        QTest::addColumn<QString>("planted"); // what stands at the first name
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("a link to a folder") << QStringLiteral("link");
+        QTest::newRow("a file") << QStringLiteral("file");
+        QTest::newRow("a folder open to others") << QStringLiteral("open folder");
+    }
+    void tempFolderIsPrivate()
+    {
+        QFETCH(QString, planted);
+        QTemporaryDir system;
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(system.path()));
+        const QString first = system.path() + QStringLiteral("/lumo-%1").arg(::geteuid());
+        const QString victim = system.path() + QStringLiteral("/victim");
+        QVERIFY(QDir().mkdir(victim));
+        if (planted == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, first));
+        else if (planted == QLatin1String("file"))
+            writeBytes(first, "x");
+        else if (planted == QLatin1String("open folder"))
+            QVERIFY(QDir().mkdir(first) && ::chmod(QFile::encodeName(first).constData(), 0777) == 0);
+
+        const QString folder = TempFolder();
+        const QString workFile = TempWorkFile();
+        qputenv("TMPDIR", oldTmp);
+        QVERIFY(folder.endsWith(QLatin1Char('/')));
+        QCOMPARE(folder == first + QLatin1Char('/'), planted.isEmpty());
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QCOMPARE(workFile, folder + QStringLiteral("LumoDataFile.ldx"));
+        QVERIFY(QDir(victim).isEmpty());
+    }
+
     void nextFreeWorkName_data()
     {
         QTest::addColumn<QStringList>("existing");
