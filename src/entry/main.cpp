@@ -38,7 +38,6 @@ int main(int argc, char **argv)
     if (argc == 2 && std::strcmp(argv[1], "--print-config-groups") == 0)
         return printConfigGroups(argc, argv);
     lumo::LumoApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Люмо"));
     lumo::installRussianTranslation(app);
     lumo::QtPrompter prompter;
     lumo::QtLauncher launcher;

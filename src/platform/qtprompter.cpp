@@ -69,8 +69,14 @@ QString toQtFilter(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // "*.*" means every file; here it would pass over names without a dot.
+        for (QString &m : masks)
+            if (m == QLatin1String("*.*"))
+                m = QStringLiteral("*");
+        out << QStringLiteral("%1 (%2)").arg(parts[i], masks.join(QLatin1Char(' ')));
+    }
     return out.join(QStringLiteral(";;"));
 }
 

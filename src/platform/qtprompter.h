@@ -15,7 +15,7 @@ public:
     QString chooseFolder(const QString &caption, const QString &start) override;
 };
 
-// "Данные|*.ldx|Все файлы|*.*" -> "Данные (*.ldx);;Все файлы (*.*)"
+// "Данные|*.ldx|Все файлы|*.*" -> "Данные (*.ldx);;Все файлы (*)"
 QString toQtFilter(const QString &filter);
 
 } // namespace lumo
