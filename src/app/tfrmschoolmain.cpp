@@ -1,7 +1,7 @@
 #include "app/tfrmschoolmain.h"
 
 #include "widgets/addresses.h"
-#include "widgets/bannerpanel.h"
+#include "widgets/programbanner.h"
 #include "app/entrygenerator.h"
 #include "widgets/linklabel.h"
 #include "widgets/pictures.h"
@@ -82,9 +82,8 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
     m_programFolder = withSeparator(m_context.programFolder);
     m_baseFolder = m_programFolder + QStringLiteral("base/");
 
-    auto *banner = new BannerPanel(kBannerHeight, this);
-    banner->setObjectName(QStringLiteral("TopPanel"));
-    buildBanner(banner);
+    auto *banner = new ProgramBanner(kBannerHeight, this);
+    connect(banner, &ProgramBanner::creditClicked, this, &TfrmSchoolMain::lbl_creditClick);
 
     m_pages = new QStackedWidget(this);
     m_pages->setFixedHeight(kPageHeight);
@@ -135,47 +134,6 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
 }
 
 TfrmSchoolMain::~TfrmSchoolMain() = default;
-
-void TfrmSchoolMain::buildBanner(QWidget *banner)
-{
-    auto *img_lumo_logo = new QLabel(banner);
-    img_lumo_logo->setObjectName(QStringLiteral("img_lumo_logo"));
-    img_lumo_logo->setPixmap(pictures::logo(42));
-    img_lumo_logo->setFixedSize(42, 42);
-
-    auto *year = new QLabel(QStringLiteral("2016"), banner);
-    QFont small = year->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    year->setFont(small);
-    setTextColour(year, Qt::white);
-    year->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-    auto *title = new QLabel(QStringLiteral("Программа регистрации участников конференции \"Люмо\""), banner);
-    title->setObjectName(QStringLiteral("lbl_title"));
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    title->setFont(titleFont);
-    setTextColour(title, Qt::white);
-
-    auto *credit = new LinkLabel(QStringLiteral("Разработчики программы"), Qt::white, banner);
-    credit->setObjectName(QStringLiteral("lbl_credit"));
-    QFont creditFont = credit->font();
-    creditFont.setPointSizeF(creditFont.pointSizeF() * 0.85);
-    credit->setFont(creditFont);
-    credit->setToolTip(kAuthorSiteUrl);
-    connect(credit, &LinkLabel::clicked, this, &TfrmSchoolMain::lbl_creditClick);
-
-    auto *grid = new QGridLayout(banner);
-    grid->setContentsMargins(10, 3, 10, 3);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(0);
-    grid->addWidget(img_lumo_logo, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
-    grid->addWidget(year, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
-    grid->addWidget(title, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(credit, 1, 1, Qt::AlignRight | Qt::AlignBottom);
-    grid->setColumnStretch(1, 1);
-}
 
 QWidget *TfrmSchoolMain::buildPage(const QString &name, QWidget *content, const QList<QPushButton *> &buttons)
 {

@@ -79,7 +79,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildBanner(QWidget *banner);
     QWidget *buildPage(const QString &name, QWidget *content, const QList<QPushButton *> &buttons);
     QWidget *buildStartContent();
     void creationStage();

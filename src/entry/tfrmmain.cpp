@@ -1,7 +1,7 @@
 #include "entry/tfrmmain.h"
 
 #include "widgets/addresses.h"
-#include "widgets/bannerpanel.h"
+#include "widgets/programbanner.h"
 #include "widgets/linklabel.h"
 #include "widgets/pictures.h"
 #include "widgets/tfrmabout.h"
@@ -99,13 +99,6 @@ QString pageCaption(const QByteArray &tag)
     return QString::fromLatin1(tag);
 }
 
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    w->setPalette(pal);
-}
-
 LinkLabel *link(const char *name, const QString &text, QWidget *parent)
 {
     auto *l = new LinkLabel(text, QColor(0, 102, 255), parent);
@@ -199,43 +192,8 @@ TfrmMain::~TfrmMain() = default;
 
 QWidget *TfrmMain::buildBanner()
 {
-    auto *banner = new BannerPanel(65, this);
-    banner->setObjectName(QStringLiteral("TopPanel"));
-    auto *img_lumo_logo = new QLabel(banner);
-    img_lumo_logo->setObjectName(QStringLiteral("img_lumo_logo"));
-    img_lumo_logo->setPixmap(pictures::logo(42));
-    img_lumo_logo->setFixedSize(42, 42);
-    auto *year = new QLabel(QStringLiteral("2016"), banner);
-    QFont small = year->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    year->setFont(small);
-    setTextColour(year, Qt::white);
-
-    auto *title = new QLabel(QStringLiteral("Программа регистрации участников конференции \"Люмо\""), banner);
-    title->setObjectName(QStringLiteral("lbl_title"));
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    title->setFont(titleFont);
-    setTextColour(title, Qt::white);
-
-    auto *credit = new LinkLabel(QStringLiteral("Разработчики программы"), Qt::white, banner);
-    credit->setObjectName(QStringLiteral("lbl_credit"));
-    QFont creditFont = credit->font();
-    creditFont.setPointSizeF(creditFont.pointSizeF() * 0.85);
-    credit->setFont(creditFont);
-    credit->setToolTip(kAuthorSiteUrl);
-    connect(credit, &LinkLabel::clicked, this, &TfrmMain::lbl_creditClick);
-
-    auto *grid = new QGridLayout(banner);
-    grid->setContentsMargins(10, 3, 10, 3);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(0);
-    grid->addWidget(img_lumo_logo, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
-    grid->addWidget(year, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
-    grid->addWidget(title, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(credit, 1, 1, Qt::AlignRight | Qt::AlignBottom);
-    grid->setColumnStretch(1, 1);
+    auto *banner = new ProgramBanner(65, this);
+    connect(banner, &ProgramBanner::creditClicked, this, &TfrmMain::lbl_creditClick);
     return banner;
 }
 
