@@ -1,14 +1,7 @@
 #pragma once
 
 #include "entry/groupsections.h"
-
-#include <QDialog>
-
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeWidget;
+#include "widgets/sectiontreedialog.h"
 
 namespace lumo {
 
@@ -16,7 +9,7 @@ struct Services;
 
 // "Секция" of the data-entry program: the sections the chosen age group may enter,
 // with the description of the selected one. Accepted with the chosen code.
-class TfrmSections : public QDialog
+class TfrmSections : public SectionTreeDialog
 {
     Q_OBJECT
 public:
@@ -24,25 +17,16 @@ public:
 
     // Shows the group's tree; no node selected.
     void UpdateSections(const GroupSections &sections);
-    QByteArray GetSelectedSection() const;
-    const QByteArray &chosenCode() const { return m_chosen; }
 
-    void btn_okClick();
-    void SectTreeViewDblClick();
-    void SectTreeViewChange();
+    void SectTreeViewDblClick() { treeDoubleClicked(); }
+    void SectTreeViewChange() { treeSelectionChanged(); }
 
-    QTreeWidget *tree() const { return SectTreeView; }
-    QString description() const;
+protected:
+    QByteArray codeAt(int rootPos, int childPos) const override { return m_sections.codeAt(rootPos, childPos); }
+    std::optional<Lines> descriptionOf(const QByteArray &code) const override { return m_sections.description(code); }
 
 private:
-    Services &m_services;
     GroupSections m_sections;
-    QByteArray m_chosen;
-
-    QTreeWidget *SectTreeView;
-    QPlainTextEdit *Memo_desc;
-    QPushButton *btn_ok;
-    QPushButton *btn_cancel;
 };
 
 } // namespace lumo
