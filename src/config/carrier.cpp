@@ -1,10 +1,13 @@
 #include "config/carrier.h"
 
 #include "config/builtin.h"
+#include "config/config.h"
+#include "store/cp1251.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
+#include <cstdio>
 #include <cstring>
 
 namespace lumo {
@@ -77,6 +80,17 @@ std::optional<QByteArray> readConfigTrailerOfFile(const QString &path)
 bool isExecutableImage(const QByteArray &image)
 {
     return image.startsWith("\x7f" "ELF");
+}
+
+int printModuleConfigGroups(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const ConfigLines config = ConfigLinesFromBytes(moduleConfigBytes());
+    for (const QByteArray &entry : GroupChoices(config)) {
+        const QByteArray line = cp1251::toUnicode(entry).toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 QByteArray moduleConfigBytes()

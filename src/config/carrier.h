@@ -22,4 +22,8 @@ bool isExecutableImage(const QByteArray &image);
 // What a module runs with: the trailer of its own file, else the compiled-in text.
 QByteArray moduleConfigBytes();
 
+// A module's hidden check for tests ("--print-config-groups"): the age groups of the
+// carried configuration, one per line (UTF-8), without opening a window.
+int printModuleConfigGroups(int argc, char **argv);
+
 } // namespace lumo

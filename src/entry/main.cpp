@@ -16,27 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Hidden check for tests: the age groups of the carried configuration, one per line
-// (UTF-8), without opening a window.
-int printConfigGroups(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    const lumo::ConfigLines config = lumo::ConfigLinesFromBytes(lumo::moduleConfigBytes());
-    for (const QByteArray &entry : lumo::GroupChoices(config)) {
-        const QByteArray line = lumo::cp1251::toUnicode(entry).toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    }
-    return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--print-config-groups") == 0)
-        return printConfigGroups(argc, argv);
+        return lumo::printModuleConfigGroups(argc, argv);
     lumo::LumoApplication app(argc, argv);
     lumo::installRussianTranslation(app);
     lumo::QtPrompter prompter;
