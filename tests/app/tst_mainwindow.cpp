@@ -6,6 +6,7 @@
 #include "destination/tfrmchoosepath.h"
 #include "fakes.h"
 #include "platform/services.h"
+#include "testfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,22 +23,12 @@ using namespace lumo;
 using lumo::test::FakeLauncher;
 using lumo::test::FakePrompter;
 
+using lumo::test::writeFile;
+using lumo::test::readFile;
+
 namespace {
 
 const QString kNoSchoolInfo = QStringLiteral("Не заполнена информация об учебном заведении");
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray validSchoolInfo()
 {

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "store/cp1251.h"
 #include "store/nominations.h"
+#include "testfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,27 +20,13 @@ using namespace lumo;
 using lumo::test::FakeLauncher;
 using lumo::test::FakePrompter;
 
+using lumo::test::cp;
+using lumo::test::writeFile;
+using lumo::test::readFile;
+
 namespace {
 
 const QLocale kRussian(QLocale::Russian, QLocale::Russia);
-
-QByteArray cp(const QString &text)
-{
-    return cp1251::fromUnicode(text).value();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray tag(const QByteArray &name, const QList<QByteArray> &lines)
 {

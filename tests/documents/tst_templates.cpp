@@ -3,6 +3,7 @@
 #include "store/cp1251.h"
 #include "store/templatesfile.h"
 #include "fakes.h"
+#include "testfiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,18 +18,10 @@ using namespace lumo;
 using lumo::test::FakeLauncher;
 using lumo::test::FakePrompter;
 
+using lumo::test::cp;
+using lumo::test::readFile;
+
 namespace {
-
-QByteArray cp(const QString &text)
-{
-    return cp1251::fromUnicode(text).value();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

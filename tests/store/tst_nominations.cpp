@@ -1,6 +1,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/nominations.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,25 +10,11 @@
 
 using namespace lumo;
 
+using lumo::test::cp;
+using lumo::test::writeFile;
+using lumo::test::readFile;
+
 namespace {
-
-QByteArray cp(const QString &text)
-{
-    return cp1251::fromUnicode(text).value();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QLocale kRussian(QLocale::Russian, QLocale::Russia);
 const QLocale kC = QLocale::c();

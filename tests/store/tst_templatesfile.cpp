@@ -1,6 +1,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/templatesfile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,25 +9,11 @@
 
 using namespace lumo;
 
+using lumo::test::cp;
+using lumo::test::writeFile;
+using lumo::test::readFile;
+
 namespace {
-
-QByteArray cp(const QString &text)
-{
-    return cp1251::fromUnicode(text).value();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

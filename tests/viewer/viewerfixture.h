@@ -4,6 +4,7 @@
 
 #include "store/cp1251.h"
 #include "store/workwriter.h"
+#include "testfiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -58,20 +59,6 @@ inline WorkRecord sampleWork()
     r.authors << a;
     r.supervisors << supervisor("ПЕТРОВА", "учитель физики");
     return r;
-}
-
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline QByteArray crlf(const QList<QByteArray> &lines)
