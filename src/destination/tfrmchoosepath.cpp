@@ -1,4 +1,5 @@
 #include "destination/tfrmchoosepath.h"
+#include "widgets/dialogbuttons.h"
 
 #include "destination/writetocd.h"
 #include "platform/cdburner.h"
@@ -95,20 +96,12 @@ TfrmChoosePath::TfrmChoosePath(Services &services, QWidget *parent)
     frameLayout->addWidget(rb_path);
     frameLayout->addLayout(pathRow);
 
-    btn_ok = new QPushButton(QStringLiteral("&OK"), this);
-    btn_ok->setObjectName(QStringLiteral("btn_ok"));
-    btn_ok->setDefault(true);
-    btn_cancel = new QPushButton(QStringLiteral("О&тмена"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    btn_cancel->setAutoDefault(false);
+    const OkCancelRow okCancel = makeOkCancelRow(this, QStringLiteral("О&тмена"));
+    btn_ok = okCancel.ok;
+    btn_cancel = okCancel.cancel;
     connect(btn_browse, &QPushButton::clicked, this, &TfrmChoosePath::btn_browseClick);
     connect(btn_ok, &QPushButton::clicked, this, &TfrmChoosePath::btn_okClick);
-    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *bar = new QHBoxLayout;
-    bar->addStretch();
-    bar->addWidget(btn_ok);
-    bar->addWidget(btn_cancel);
+    QHBoxLayout *bar = okCancel.row;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 10, 12, 10);

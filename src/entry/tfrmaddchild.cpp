@@ -1,4 +1,5 @@
 #include "entry/tfrmaddchild.h"
+#include "widgets/dialogbuttons.h"
 
 #include "entry/entryrules.h"
 #include "entry/formrows.h"
@@ -178,23 +179,16 @@ TfrmAddChild::TfrmAddChild(Services &services, QWidget *parent)
             edt_school = e;
     }
 
-    btn_ok = new QPushButton(QStringLiteral("&OK"), this);
-    btn_ok->setObjectName(QStringLiteral("btn_ok"));
-    btn_ok->setDefault(true);
-    btn_cancel = new QPushButton(QStringLiteral("&Отмена"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    btn_cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn_ok);
-    buttons->addWidget(btn_cancel);
+    const OkCancelRow okCancel = makeOkCancelRow(this, QStringLiteral("&Отмена"));
+    btn_ok = okCancel.ok;
+    btn_cancel = okCancel.cancel;
+    QHBoxLayout *buttons = okCancel.row;
 
     auto *top = new QVBoxLayout(this);
     top->addWidget(pc_child, 1);
     top->addLayout(buttons);
 
     connect(btn_ok, &QPushButton::clicked, this, &TfrmAddChild::btn_okClick);
-    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edt_surname, &QLineEdit::textEdited, this, &TfrmAddChild::surnameEdited);
     for (QLineEdit *e : {edt_name, edt_secondname, edt_fathersurname, edt_fathername, edt_fathersecondname,
                          edt_mothersurname, edt_mothername, edt_mothersecondname})

@@ -1,4 +1,5 @@
 #include "entry/tfrmaddteach.h"
+#include "widgets/dialogbuttons.h"
 
 #include "entry/entryrules.h"
 #include "entry/formrows.h"
@@ -55,23 +56,16 @@ TfrmAddTeach::TfrmAddTeach(Services &services, QWidget *parent)
         setFieldTag(e, tag, QString::fromLatin1(name));
     }
 
-    btn_ok = new QPushButton(QStringLiteral("&OK"), this);
-    btn_ok->setObjectName(QStringLiteral("btn_ok"));
-    btn_ok->setDefault(true);
-    btn_cancel = new QPushButton(QStringLiteral("&Отмена"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    btn_cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn_ok);
-    buttons->addWidget(btn_cancel);
+    const OkCancelRow okCancel = makeOkCancelRow(this, QStringLiteral("&Отмена"));
+    btn_ok = okCancel.ok;
+    btn_cancel = okCancel.cancel;
+    QHBoxLayout *buttons = okCancel.row;
 
     auto *top = new QVBoxLayout(this);
     top->addWidget(pc_teach, 1);
     top->addLayout(buttons);
 
     connect(btn_ok, &QPushButton::clicked, this, &TfrmAddTeach::btn_okClick);
-    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit *e : {edt_surname, edt_name, edt_secondname})
         connect(e, &QLineEdit::textEdited, this, [this, e] { nameEdited(e); });
 

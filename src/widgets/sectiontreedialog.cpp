@@ -1,4 +1,5 @@
 #include "widgets/sectiontreedialog.h"
+#include "widgets/dialogbuttons.h"
 
 #include "platform/prompter.h"
 #include "platform/services.h"
@@ -51,16 +52,10 @@ SectionTreeDialog::SectionTreeDialog(Services &services, const QString &objectNa
     auto *boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(Memo_desc);
 
-    btn_ok = new QPushButton(QStringLiteral("&OK"), this);
-    btn_ok->setObjectName(QStringLiteral("btn_ok"));
-    btn_ok->setDefault(true);
-    btn_cancel = new QPushButton(QStringLiteral("О&тмена"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    btn_cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn_ok);
-    buttons->addWidget(btn_cancel);
+    const OkCancelRow okCancel = makeOkCancelRow(this, QStringLiteral("О&тмена"));
+    btn_ok = okCancel.ok;
+    btn_cancel = okCancel.cancel;
+    QHBoxLayout *buttons = okCancel.row;
 
     auto *top = new QVBoxLayout(this);
     top->addWidget(heading);
@@ -71,7 +66,6 @@ SectionTreeDialog::SectionTreeDialog(Services &services, const QString &objectNa
     resize(760, 580);
 
     connect(btn_ok, &QPushButton::clicked, this, &SectionTreeDialog::btn_okClick);
-    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &SectionTreeDialog::treeDoubleClicked);
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &SectionTreeDialog::treeSelectionChanged);
 }
