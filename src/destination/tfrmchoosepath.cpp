@@ -1,4 +1,5 @@
 #include "destination/tfrmchoosepath.h"
+#include "widgets/placement.h"
 #include "widgets/dialogbuttons.h"
 
 #include "destination/writetocd.h"
@@ -140,11 +141,7 @@ void TfrmChoosePath::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
-    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = over && over->isVisible() ? over->frameGeometry()
-                                                 : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    centreOverOwner(this);
 }
 
 void TfrmChoosePath::FormActivate()

@@ -1,4 +1,5 @@
 #include "widgets/tfrmabout.h"
+#include "widgets/placement.h"
 
 #include "widgets/addresses.h"
 #include "widgets/bannerpanel.h"
@@ -141,11 +142,7 @@ void TfrmAbout::btn_closeClick() { accept(); }
 void TfrmAbout::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = over && over->isVisible() ? over->frameGeometry()
-                                                 : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    centreOverOwner(this);
 }
 
 } // namespace lumo

@@ -1,4 +1,5 @@
 #include "widgets/tfrmprogress.h"
+#include "widgets/placement.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -103,11 +104,7 @@ bool TfrmProgress::event(QEvent *event)
 void TfrmProgress::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = over && over->isVisible() ? over->frameGeometry()
-                                                 : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
+    centreOverOwner(this);
 }
 
 } // namespace lumo

@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace lumo {
+
+// Centres a dialog on the window it belongs to, or on the screen when that window is
+// not shown.
+void centreOverOwner(QWidget *dialog);
+
+} // namespace lumo
