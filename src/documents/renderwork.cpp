@@ -1,13 +1,17 @@
 #include "documents/renderwork.h"
 
 #include "config/config.h"
+#include "documents/declension.h"
 #include "platform/wordprocessor.h"
 #include "store/cp1251.h"
 #include "store/linereader.h"
+#include "store/nominations.h"
 #include "store/schoolfile.h"
 #include "store/tagged.h"
 #include "store/workfile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 
@@ -19,7 +23,7 @@ namespace {
 enum class Tag {
     Bold, BoldEnd, Italic, ItalicEnd, Underline, UnderlineEnd, Centre, CentreEnd, SizeEnd,
     Break, NewLine, Text, Title, AgeGroup, SectionIndex, Section, School, Nomination, City,
-    RegionCity, Participant, Supervisor, ParticipantEnd, SupervisorEnd,
+    RegionCity, Participant, Supervisor, ParticipantEnd, SupervisorEnd, Diploma, Score, Award,
     // inside loops only
     ParticipantField, SupervisorField, Number, SchoolAndInstitution,
 };
@@ -87,6 +91,9 @@ struct Words
         add("руководитель", Tag::Supervisor);
         add("/участник", Tag::ParticipantEnd);
         add("/руководитель", Tag::SupervisorEnd);
+        add("диплом", Tag::Diploma);
+        add("баллы", Tag::Score);
+        add("награда", Tag::Award);
 
         const std::pair<const char *, int> child[] = {
             {"фамилия", 0}, {"имя", 1}, {"отчество", 2}, {"дата рождения", 3}, {"телефон", 4},
@@ -221,8 +228,17 @@ private:
         }
     }
 
+    // The person's name word ("фамилия кому", "фио", "ио фамилия кем") for the record
+    // at the loop index; false when the tag is none of them.
+    template<typename Record>
+    bool typeName(const QByteArray &tag, const QList<Record> &records);
+    // The work's nomination, read once per call and only when a template asks for it.
+    const NominationRecord *nomination();
+
     const QString &m_path;
     const Work &m_work;
+    std::optional<std::optional<NominationRecord>> m_nomination;
+    QByteArray m_scoreText;
     WordProcessor &m_wp;
     QByteArray m_pending;
     int m_bold = 0, m_italic = 0, m_underline = 0, m_centre = 0;
@@ -320,6 +336,20 @@ bool Player::carry(const QByteArray &tag, const QByteArray &original, qsizetype 
                 type((cp1251::toLower(city) == w.chelyabinsk ? w.cityPrefix : w.regionPrefix) + city);
             return true;
         }
+        case Tag::Diploma: {
+            static const char *const roman[] = {"", "I", "II", "III", "IV"};
+            if (const NominationRecord *r = nomination())
+                type(roman[r->diploma]);
+            return true;
+        }
+        case Tag::Score:
+            if (nomination())
+                type(m_scoreText);
+            return true;
+        case Tag::Award:
+            if (const NominationRecord *r = nomination())
+                type(NominationText(*r));
+            return true;
         case Tag::Participant:
         case Tag::Supervisor:
             if (m_mode != Mode::None)
@@ -370,6 +400,8 @@ bool Player::carry(const QByteArray &tag, const QByteArray &original, qsizetype 
             type(QByteArray::number(m_index + 1));
             return true;
         }
+        if (typeName(tag, m_work.participants))
+            return true;
         if (tag == w.schoolAndInstitution) {
             const QByteArray caption = SchoolCaption(m_path);
             type(caption);
@@ -387,12 +419,80 @@ bool Player::carry(const QByteArray &tag, const QByteArray &original, qsizetype 
                 type(m_work.supervisors.at(m_index)[size_t(*field)]);
             return true;
         }
+        if (typeName(tag, m_work.supervisors))
+            return true;
         if (tag == w.number) {
             type(QByteArray::number(m_index + 1));
             return true;
         }
     }
     return false;
+}
+
+template<typename Record>
+bool Player::typeName(const QByteArray &tag, const QList<Record> &records)
+{
+    enum class Form { Surname, Name, Patronymic, Full, Initials };
+    QStringList words = cp1251::toUnicode(tag).simplified().split(QLatin1Char(' '));
+    NameCase nameCase = NameCase::Nominative;
+    if (words.size() >= 2) {
+        const bool about = words.size() >= 3 && words.at(words.size() - 2) == QStringLiteral("о");
+        const QString question = about ? QStringLiteral("о ") + words.last() : words.last();
+        if (const std::optional<NameCase> c = nameCaseFromQuestion(question)) {
+            nameCase = *c;
+            words.erase(words.end() - (about ? 2 : 1), words.end());
+        }
+    }
+    const QString word = words.join(QLatin1Char(' '));
+    Form form;
+    if (word == QStringLiteral("фио"))
+        form = Form::Full;
+    else if (word == QStringLiteral("ио фамилия"))
+        form = Form::Initials;
+    else if (nameCase == NameCase::Nominative)
+        return false; // the plain field words are the fields' own
+    else if (word == QStringLiteral("фамилия"))
+        form = Form::Surname;
+    else if (word == QStringLiteral("имя"))
+        form = Form::Name;
+    else if (word == QStringLiteral("отчество"))
+        form = Form::Patronymic;
+    else
+        return false;
+    if (m_index >= records.size())
+        return true;
+    const Record &r = records.at(m_index);
+    const PersonName person{cp1251::toUnicode(r[0]), cp1251::toUnicode(r[1]), cp1251::toUnicode(r[2])};
+    const PersonName declined = declineName(person, nameCase);
+    QString text;
+    switch (form) {
+    case Form::Surname: text = declined.surname; break;
+    case Form::Name: text = declined.name; break;
+    case Form::Patronymic: text = declined.patronymic; break;
+    case Form::Full: text = fullName(declined); break;
+    case Form::Initials: text = initialsAndSurname({declined.surname, person.name, person.patronymic}); break;
+    }
+    // Declined endings are Cyrillic letters, which the code page holds.
+    type(cp1251::fromUnicode(text).value_or(QByteArray()));
+    return true;
+}
+
+const NominationRecord *Player::nomination()
+{
+    if (!m_nomination) {
+        // comments.ldx lies in the database folder, the folder above the work's group folder.
+        const QString base = QFileInfo(QFileInfo(m_path).absolutePath()).absolutePath();
+        const QByteArray value = ReadNomination(base, m_path);
+        bool valid = false;
+        const NominationRecord record = ParseNomination(value, QLocale::system(), &valid);
+        if (value.isEmpty() || !valid) {
+            m_nomination.emplace(std::nullopt);
+        } else {
+            m_nomination.emplace(record);
+            m_scoreText = value.split(';').value(1);
+        }
+    }
+    return *m_nomination ? &**m_nomination : nullptr;
 }
 
 } // namespace

@@ -61,5 +61,6 @@ int cmdNominate(QStringList args);     // cmd_nominations.cpp
 int cmdSearch(QStringList args);       // cmd_browse.cpp
 int cmdSection(QStringList args);      // cmd_browse.cpp
 int cmdPrintPage(QStringList args);    // cmd_browse.cpp
+int cmdDecline(QStringList args);      // cmd_decline.cpp
 
 } // namespace lumo::tool

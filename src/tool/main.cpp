@@ -25,6 +25,7 @@ const std::vector<Command> &commands()
         {"render", "render [--calls] [--heading TEXT] --template FILE [--out OUT.docx] WORKFILE...", cmdRender},
         {"write-work", "write-work JSON OUT", cmdWriteWork},
         {"generate", "generate BASE --works N [--attachment-kb K] [--seed S]", cmdGenerate},
+        {"decline", "decline [--case кого|кому|кем|о ком] SURNAME NAME [PATRONYMIC]", cmdDecline},
     };
     return table;
 }
