@@ -2,6 +2,7 @@
 #include "platform/recordingwordprocessor.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/nominations.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,8 @@ private slots:
     void calls();
     void regionAndCity_data();
     void regionAndCity();
+    void awardWords_data();
+    void awardWords();
     void countersAndSizesStartAfreshEachCall();
     void missingWorkFileIsAnError();
 };
@@ -164,6 +167,29 @@ void TestRenderWork::calls_data()
                        "Font.Bold=0", "TypeText= "};
     QTest::newRow("text after loop") << three << QStringLiteral("<участник><номер></участник>|<номер>")
                                      << typed("123|<номер>");
+
+    // Names in a case
+    QTest::newRow("participant names in cases")
+        << three << QStringLiteral("<участник><фамилия кому> <имя кого> <отчество кем> <Фамилия о ком>;</участник>")
+        << typed("ИВАНОВУ Ивана Ивановичем ИВАНОВЕ;ПЕТРОВУ Петра Петровичем ПЕТРОВЕ;"
+                 "СИДОРОВОЙ Анны Сергеевной СИДОРОВОЙ;");
+    QTest::newRow("full name and initials")
+        << three << QStringLiteral("<участник><фио>/<фио кому>/<ио фамилия>/< ио  фамилия кем >;</участник>")
+        << typed("ИВАНОВ Иван Иванович/ИВАНОВУ Ивану Ивановичу/И. И. ИВАНОВ/И. И. ИВАНОВЫМ;"
+                 "ПЕТРОВ Пётр Петрович/ПЕТРОВУ Петру Петровичу/П. П. ПЕТРОВ/П. П. ПЕТРОВЫМ;"
+                 "СИДОРОВА Анна Сергеевна/СИДОРОВОЙ Анне Сергеевне/А. С. СИДОРОВА/А. С. СИДОРОВОЙ;");
+    QTest::newRow("supervisor names in cases")
+        << three << QStringLiteral("<руководитель><фио кому>, <ФАМИЛИЯ КЕМ>, <имя ком>; </руководитель>")
+        << typed("Петровой Анне Сергеевне, Петровой, Анне; Орлову Олегу Олеговичу, Орловым, Олеге; ");
+    QTest::newRow("name words outside loops are text")
+        << three << QStringLiteral("<фамилия кому> <фио> <ио фамилия>")
+        << typed("<фамилия кому> <фио> <ио фамилия>");
+    QTest::newRow("name words, no participant") << bare << QStringLiteral("<участник>[<фио кому>]</участник>")
+                                               << typed("[]");
+    QTest::newRow("no such question") << three << QStringLiteral("<руководитель><фамилия кто>;</руководитель>")
+                                      << typed("<фамилия кто>;<фамилия кто>;");
+    QTest::newRow("case words on other fields") << three << QStringLiteral("<участник><класс кому></участник>")
+                                                << typed("<класс кому><класс кому><класс кому>");
 }
 
 void TestRenderWork::calls()
@@ -208,6 +234,39 @@ void TestRenderWork::regionAndCity()
     if (!info.isEmpty())
         writeCp1251(dir.filePath("info.ldx"), info);
     QCOMPARE(render(work, QStringLiteral("<учебное заведение>|<область и город>")),
+             kInitial + QStringList{"TypeText=" + expected});
+}
+
+void TestRenderWork::awardWords_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the value in comments.ldx; empty: no entry
+    QTest::addColumn<QString>("expected");
+
+    NominationRecord second;
+    second.diploma = 2;
+    second.score = 7.5;
+    second.young = true;
+    const QString score = formatScore(7.5);
+    QTest::newRow("no nomination") << QByteArray() << "|||";
+    QTest::newRow("second degree, young jury")
+        << nominationValue(second) << "II|" + score + "|II (" + score + ") + ДМЖ|";
+    QTest::newRow("certificate") << QByteArray("4;3;0") << "IV|3|ГР (3)|";
+    QTest::newRow("confirmed unchanged") << QByteArray("0;0;0") << "|0||";
+    QTest::newRow("unreadable value") << QByteArray("x;y") << "|||";
+}
+
+void TestRenderWork::awardWords()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("2"));
+    const QString work = dir.filePath("2/work.ldx");
+    QVERIFY(QFile::copy(kBase + "2/three.ldx", work));
+    if (!stored.isEmpty())
+        WriteNomination(dir.path(), work, stored);
+    // "номинация" keeps typing nothing.
+    QCOMPARE(render(work, QStringLiteral("<диплом>|<БАЛЛЫ>|< награда >|<номинация>")),
              kInitial + QStringList{"TypeText=" + expected});
 }
 
