@@ -123,7 +123,7 @@ private slots:
     {
         QStringList seen;
         WorkFiler f = filer();
-        f.setModuleHook([&](bool running) { seen << (running ? "start" : "end"); });
+        f.setModuleHook([&](bool running) { seen << (running ? QStringLiteral("start") : QStringLiteral("end")); });
         m_launcher.onRun = [&](const QString &, const QString &) { seen << "run"; };
         f.addWork();
         QCOMPARE(seen, (QStringList{"start", "run", "end"}));

@@ -12,7 +12,7 @@ using namespace lumo;
 namespace lumo {
 char *toString(const TagRange &r)
 {
-    return qstrdup(QByteArray::number(r.first) + ", " + QByteArray::number(r.last));
+    return qstrdup((QByteArray::number(r.first) + ", " + QByteArray::number(r.last)).constData());
 }
 } // namespace lumo
 
