@@ -2,6 +2,7 @@
 #include "browse/worklist.h"
 #include "fakes.h"
 #include "store/database.h"
+#include "store/qtcompat.h"
 #include "workfixture.h"
 
 #include <QTemporaryDir>
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(filer().deleteWorks({g(2, 1), g(2, 2)}));
         QVERIFY(!QFileInfo::exists(g(2, 1)) && !QFileInfo::exists(g(2, 2)));
         QVERIFY(QFileInfo(GroupFolder(m_base, 2)).isDir()); // the empty group folder stays
-        QCOMPARE(m_prompter.texts("question"), (QStringList(2, QStringLiteral("Вы действительно хотите удалить участников?"))));
+        QCOMPARE(m_prompter.texts("question"), listOfSize(2, QStringLiteral("Вы действительно хотите удалить участников?")));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/recordingwordprocessor.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/qtcompat.h"
 
 #include <QDir>
 #include <QFile>
