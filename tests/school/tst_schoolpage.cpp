@@ -486,7 +486,7 @@ private slots:
         f.page->load();
         QCoreApplication::processEvents();
         const QSize min = f.page->minimumSizeHint();
-        QVERIFY2(min.width() <= 707 && min.height() <= 439,
+        QVERIFY2(min.width() <= 707 && min.height() <= SchoolPage::kAreaHeight,
                  qPrintable(QStringLiteral("%1 x %2").arg(min.width()).arg(min.height())));
         const QRect area = f.page->rect();
         QList<QWidget *> parts;
