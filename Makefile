@@ -1,25 +1,78 @@
 # Lumo: the two commands of the README, and their set-up.
 BUILD ?= build
-PACKAGES = cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libzip-dev xorriso \
-           poppler-utils libreoffice-writer-nogui xvfb xauth imagemagick libbenchmark-dev \
-           fonts-dejavu-core fonts-liberation
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+BUILD_QT5 ?= build-qt5
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench clean
+# Debian packages, one set per variable and one package per line, so that additions merge cleanly.
+# What building and running need:
+PACKAGES_BUILD = \
+	cmake \
+	ninja-build \
+	g++ \
+	pkg-config \
+	qt6-base-dev \
+	qt6-translations-l10n \
+	libzip-dev \
+	xorriso \
+	fonts-dejavu-core \
+	fonts-liberation
+# The same for the Qt 5.15 build (make test-qt5):
+PACKAGES_QT5 = \
+	qtbase5-dev \
+	qttranslations5-l10n
+# What only the tests, the benchmarks, the screenshots and the packages use:
+PACKAGES_TEST = \
+	poppler-utils \
+	libreoffice-writer-nogui \
+	xvfb \
+	xauth \
+	imagemagick \
+	libbenchmark-dev \
+	desktop-file-utils \
+	dpkg-dev \
+	file \
+	rpm
 
-setup:
-	@missing=""; for p in $(PACKAGES); do \
+# Installs the packages of the given sets that are missing; without a way to install
+# (no apt-get, no root and no sudo) it names them and stops.
+define install_packages
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	if [ -z "$$missing" ]; then exit 0; fi; \
+	if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then \
+	  echo "This system has no Debian package tool (apt-get, dpkg). Install these packages, or"; \
+	  echo "their equivalents, with the system's own tool and run make again:"; \
+	  echo " $$missing"; exit 1; \
+	fi; \
+	if [ "$$(id -u)" = 0 ]; then sudo=""; \
+	elif command -v sudo >/dev/null 2>&1; then sudo=sudo; \
+	else \
+	  echo "These packages are missing and installing them needs root (there is no sudo):"; \
+	  echo " $$missing"; \
+	  echo "Ask the administrator: apt-get install$$missing"; exit 1; \
+	fi; \
+	echo "Installing:$$missing"; \
+	$$sudo apt-get update -qq && \
+	DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing
+endef
+
+.PHONY: setup setup-test setup-qt5 configure build run test test-qt5 bench package screenshots clean
+
+setup:
+	$(call install_packages,$(PACKAGES_BUILD))
+
+setup-test: setup
+	$(call install_packages,$(PACKAGES_TEST))
+
+setup-qt5: setup-test
+	$(call install_packages,$(PACKAGES_QT5))
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(BUILD_QT5)/build.ninja:
+	cmake -S . -B $(BUILD_QT5) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_QT=5
 
 configure: setup $(BUILD)/build.ninja
 
@@ -29,12 +82,38 @@ build: configure
 run: build
 	$(BUILD)/bin/lumo
 
-test: build
+test: setup-test build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=120000 \
 	  ctest --output-on-failure --timeout 300 -j $(JOBS)
 
-bench: build
+test-qt5: setup-qt5 $(BUILD_QT5)/build.ninja
+	cmake --build $(BUILD_QT5) -j $(JOBS)
+	cd $(BUILD_QT5) && QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=120000 \
+	  ctest --output-on-failure --timeout 300 -j $(JOBS)
+
+bench: setup-test build
 	$(BUILD)/bin/lumo-bench
 
+# The .deb and the .rpm, from a build of their own (Release, installed under /usr).
+package: setup-test
+	cmake -S . -B $(BUILD)-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(BUILD)-package -j $(JOBS)
+	cd $(BUILD)-package && cpack
+	@ls -1 $(BUILD)-package/*.deb $(BUILD)-package/*.rpm
+
+# The pictures of the README, taken under a virtual display.
+screenshots: setup-test build
+	tools/screenshots.sh $(BUILD)/bin docs
+
+# The database of make run lives in build/bin/base: it is kept, never deleted with the build.
 clean:
-	rm -rf $(BUILD)
+	@for b in $(BUILD) $(BUILD_QT5) $(BUILD)-package; do \
+	  [ -d "$$b" ] || continue; \
+	  if [ -d "$$b/bin/base" ]; then \
+	    find "$$b" -mindepth 1 -maxdepth 1 ! -name bin -exec rm -rf {} +; \
+	    find "$$b/bin" -mindepth 1 -maxdepth 1 ! -name base -exec rm -rf {} +; \
+	    echo "$$b: removed the build; kept the database in $$b/bin/base"; \
+	  else \
+	    rm -rf "$$b"; echo "$$b: removed"; \
+	  fi; \
+	done

@@ -1,5 +1,6 @@
 #include "browse/basepage.h"
 
+#include "store/qtcompat.h"
 #include "widgets/groupchooser.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
@@ -284,7 +285,7 @@ void BasePage::lv_viewColumnClick(int column)
     for (const WorkRow &r : m_rows)
         keys << MainListCell(r, column);
     const QList<int> order = SortOrder(keys, m_sort.direction);
-    QList<bool> wasSelected(m_rows.size(), false);
+    QList<bool> wasSelected = listOfSize(m_rows.size(), false);
     for (int r : selectedRows())
         wasSelected[r] = true;
     QList<WorkRow> sorted;

@@ -1,6 +1,7 @@
 #include "browse/searchwindowbase.h"
 
 #include "browse/databasesender.h"
+#include "store/qtcompat.h"
 #include "widgets/groupchooser.h"
 #include "browse/printpage.h"
 #include "browse/workfiler.h"
@@ -294,7 +295,7 @@ void SearchWindowBase::lvColumnClick(int column)
     for (const SearchRow &r : m_rows)
         keys << SearchListCell(r, column);
     const QList<int> order = SortOrder(keys, m_sort.direction);
-    QList<bool> wasSelected(m_rows.size(), false);
+    QList<bool> wasSelected = listOfSize(m_rows.size(), false);
     for (int r : selectedRows())
         wasSelected[r] = true;
     QList<SearchRow> sorted;

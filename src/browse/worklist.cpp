@@ -2,6 +2,7 @@
 
 #include "store/cp1251.h"
 #include "store/database.h"
+#include "store/qtcompat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ QList<WorkRow> GroupListRows(const ConfigLines &config, const QString &baseFolde
 
 QList<int> SortOrder(const QList<QByteArray> &keys, int direction)
 {
-    QList<int> order(keys.size());
+    QList<int> order = listOfSize<int>(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&keys, direction](int a, int b) {
         const int c = cp1251::compareText(keys[a], keys[b]);

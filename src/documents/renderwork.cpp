@@ -6,6 +6,7 @@
 #include "store/cp1251.h"
 #include "store/linereader.h"
 #include "store/nominations.h"
+#include "store/qtcompat.h"
 #include "store/schoolfile.h"
 #include "store/tagged.h"
 #include "store/workfile.h"
@@ -47,7 +48,7 @@ struct Words
     QByteArray chelyabinsk = cp("челябинск");
     QByteArray cityPrefix = cp("г. ");
     QByteArray regionPrefix = cp("Челябинская область, г. ");
-    qsizetype longest = 0;
+    Index longest = 0;
 
     Words()
     {
@@ -138,7 +139,7 @@ Work readWork(const QString &path)
 {
     Work work;
     const QList<QByteArray> &textTags = workTextTags();
-    work.texts.resize(textTags.size());
+    work.texts = listOfSize<QByteArray>(textTags.size());
 
     const Lines lines = readFileLines(path);
     const TagRange w = FindTag(lines, kWholeText, "w");
@@ -154,7 +155,7 @@ Work readWork(const QString &path)
     work.group = ok ? group : 0;
     work.section = firstLine(ReadTag(lines, "section", data));
     work.theme = firstLine(ReadTag(lines, "theme", data));
-    for (qsizetype i = 0; i < textTags.size(); ++i) {
+    for (Index i = 0; i < textTags.size(); ++i) {
         const std::optional<Lines> l = ReadTag(lines, textTags.at(i), data);
         if (l)
             work.texts[i] = cp1251::trimControl(l->join("\r\n"));
@@ -211,7 +212,7 @@ private:
     }
     // Carries out the tag whose text (trimmed, lower case) is `tag` and that ends at
     // position `close`; false when it is not a tag here. Sets m_pos on success.
-    bool carry(const QByteArray &tag, const QByteArray &original, qsizetype closePos);
+    bool carry(const QByteArray &tag, const QByteArray &original, Index closePos);
     void switchOn(int &counter, void (WordProcessor::*set)(int), int on)
     {
         ++counter;
@@ -244,17 +245,17 @@ private:
     int m_bold = 0, m_italic = 0, m_underline = 0, m_centre = 0;
     std::vector<double> m_sizes;
     Mode m_mode = Mode::None;
-    qsizetype m_loopStart = 0;
+    Index m_loopStart = 0;
     int m_index = 0;
-    qsizetype m_pos = 0;
+    Index m_pos = 0;
 };
 
 void Player::play(const QByteArray &text)
 {
-    const qsizetype n = text.size();
+    const Index n = text.size();
     // Where the next ">" stands: found once and reused by every "<" before it, so a
     // template full of "<" does not rescan itself.
-    qsizetype nextClose = -2;
+    Index nextClose = -2;
     m_pos = 0;
     while (m_pos < n) {
         const char c = text.at(m_pos);
@@ -271,12 +272,12 @@ void Player::play(const QByteArray &text)
         }
         const std::string_view inner(text.constData() + m_pos + 1, size_t(nextClose - m_pos - 1));
         const std::string_view trimmed = cp1251::trimControl(inner);
-        const QByteArray original(trimmed.data(), qsizetype(trimmed.size()));
+        const QByteArray original(trimmed.data(), Index(trimmed.size()));
         const Words &w = words();
         // Only a size tag can be longer than the longest tag word.
         const bool longer = original.size() > w.longest;
         const QByteArray lower = cp1251::toLower(longer ? original.left(w.sizePrefix.size()) : original);
-        const qsizetype before = m_pos;
+        const Index before = m_pos;
         if ((!longer || lower == w.sizePrefix) && carry(lower, original, nextClose)) {
             if (m_pos < before)
                 nextClose = -2; // back at a loop start: the ">" found last may not be the next one
@@ -289,10 +290,10 @@ void Player::play(const QByteArray &text)
     flush();
 }
 
-bool Player::carry(const QByteArray &tag, const QByteArray &original, qsizetype closePos)
+bool Player::carry(const QByteArray &tag, const QByteArray &original, Index closePos)
 {
     const Words &w = words();
-    const qsizetype after = closePos + 1;
+    const Index after = closePos + 1;
     m_pos = after;
 
     const auto common = w.common.constFind(tag);
@@ -363,7 +364,7 @@ bool Player::carry(const QByteArray &tag, const QByteArray &original, qsizetype 
             const bool participants = common->tag == Tag::ParticipantEnd;
             if (m_mode != (participants ? Mode::Participants : Mode::Supervisors))
                 break;
-            const qsizetype count = participants ? m_work.participants.size() : m_work.supervisors.size();
+            const Index count = participants ? m_work.participants.size() : m_work.supervisors.size();
             if (m_index < count - 1) {
                 ++m_index;
                 m_pos = m_loopStart;

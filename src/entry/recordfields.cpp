@@ -1,5 +1,6 @@
 #include "entry/recordfields.h"
 
+#include "store/qtcompat.h"
 #include "widgets/phoneedit.h"
 #include "store/cp1251.h"
 
@@ -76,7 +77,7 @@ void fillTaggedFields(QWidget *root, const Lines &lines)
 TaggedRead readTaggedFields(const QWidget *root, int count)
 {
     TaggedRead read;
-    read.lines = Lines(count);
+    read.lines = listOfSize<QByteArray>(count);
     for (QWidget *w : tagged(root)) {
         const int i = w->property("Tag").toInt();
         if (i < 0 || i >= count)

@@ -54,7 +54,12 @@ private:
         bool italic = false;
         int underline = 0;
         int halfPoints = 24;
-        bool operator==(const CharFormat &o) const = default;
+        bool operator==(const CharFormat &o) const
+        {
+            return fontName == o.fontName && bold == o.bold && italic == o.italic
+                && underline == o.underline && halfPoints == o.halfPoints;
+        }
+        bool operator!=(const CharFormat &o) const { return !(*this == o); }
     };
     // -1: not set, the style's value holds.
     struct ParaFormat

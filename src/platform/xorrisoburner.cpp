@@ -1,6 +1,7 @@
 #include "platform/xorrisoburner.h"
 
 #include "store/database.h"
+#include "store/qtcompat.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,7 +229,7 @@ QString XorrisoBurner::findWriter(const QString &cdromInfoPath)
             for (const QByteArray &v : values)
                 if (!v.isEmpty())
                     names << QString::fromLatin1(v);
-            canWrite = QList<bool>(names.size(), false);
+            canWrite = listOfSize(names.size(), false);
         } else if (key.startsWith("Can write")) {
             for (int i = 0; i < values.size() && i < canWrite.size(); ++i)
                 if (values.at(i) == "1")

@@ -222,6 +222,11 @@ void SchoolPage::buildLayout()
     grid->addWidget(edt_dirPatronymic, row++, 1);
     grid->setRowStretch(row, 1);
 
+    // Some styles (Qt 5's among them) draw taller fields: close the rows up until the page fits.
+    const int excess = minimumSizeHint().height() - kAreaHeight;
+    if (excess > 0)
+        grid->setVerticalSpacing(qMax(2, grid->verticalSpacing() - (excess + row - 2) / (row - 1)));
+
     // Tab follows the page from top to bottom, left to right.
     const QList<QWidget *> order = {cmb_city,         cmb_type,         cmb_name,       edt_number,
                                     edt_address,      edtreg_phone,     edt_email,      edt_coordSurname,

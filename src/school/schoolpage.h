@@ -21,6 +21,9 @@ class SchoolPage : public QWidget
 {
     Q_OBJECT
 public:
+    // The height the main window gives the page above its button row.
+    static constexpr int kAreaHeight = 439;
+
     SchoolPage(Services &services, const QString &baseFolder, QWidget *parent = nullptr);
 
     // The loading stage: fills the fields from info.ldx; true when a valid file was

@@ -1,4 +1,5 @@
 #include "store/cp1251.h"
+#include "store/qtcompat.h"
 
 #include <array>
 
@@ -137,7 +138,7 @@ QByteArray trimControl(const QByteArray &text)
 
 QByteArray trimBlanks(const QByteArray &text)
 {
-    qsizetype b = 0, e = text.size();
+    Index b = 0, e = text.size();
     while (b < e && text[b] == ' ')
         ++b;
     while (e > b && text[e - 1] == ' ')
@@ -147,8 +148,8 @@ QByteArray trimBlanks(const QByteArray &text)
 
 int compareText(const QByteArray &a, const QByteArray &b)
 {
-    const qsizetype n = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
+    const Index n = qMin(a.size(), b.size());
+    for (Index i = 0; i < n; ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
         if (x >= 'a' && x <= 'z')

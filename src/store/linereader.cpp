@@ -1,6 +1,7 @@
 #include "store/linereader.h"
 
 #include "store/errors.h"
+#include "store/qtcompat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,9 +178,9 @@ QList<QByteArray> readFileLines(const QString &path)
 QList<QByteArray> splitLinesAnyBreak(const QByteArray &text)
 {
     QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    Index start = 0;
+    const Index n = text.size();
+    for (Index i = 0; i < n; ++i) {
         const char c = text[i];
         if (c == '\n' || c == '\r') {
             lines.append(text.mid(start, i - start));

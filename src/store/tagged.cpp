@@ -2,6 +2,7 @@
 
 #include "store/cp1251.h"
 #include "store/linereader.h"
+#include "store/qtcompat.h"
 
 #include <QFileInfo>
 #include <limits>
@@ -63,7 +64,7 @@ private:
             char c = t[k];
             if (c >= 'A' && c <= 'Z')
                 c = char(c + 32);
-            if (c != tag[qsizetype(k)])
+            if (c != tag[Index(k)])
                 return false;
         }
         return true;

@@ -3,6 +3,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/qtcompat.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -187,7 +188,7 @@ bool TemplatesFile::isReservedLine(const QByteArray &line)
         return true;
     if (name.size() < 2 || name[0] != 't')
         return false;
-    for (qsizetype i = 1; i < name.size(); ++i)
+    for (Index i = 1; i < name.size(); ++i)
         if (name[i] < '0' || name[i] > '9')
             return false;
     return true;

@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/qtcompat.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,7 +128,7 @@ const QList<QByteArray> &streets()
 // The symposium of a section code is the run of digits at its start.
 QByteArray symposiumOf(const QByteArray &code)
 {
-    qsizetype n = 0;
+    Index n = 0;
     while (n < code.size() && code[n] >= '0' && code[n] <= '9')
         ++n;
     return code.left(n);
@@ -310,7 +311,7 @@ Lines WorkGenerator::schoolData() const
 {
     WorkGenerator r(*this); // draws of its own, leaving the works' sequence alone
     r.m_state = m_seed ^ 0x5C4001F11Eull;
-    Lines d(18);
+    Lines d = listOfSize<QByteArray>(18);
     d[0] = m_schoolType + ' ' + m_schoolName + cp(" №") + m_schoolNumber;
     d[1] = r.pick(streets()) + cp(", д. ") + QByteArray::number(1 + r.below(120));
     d[2] = r.phone();

@@ -141,8 +141,8 @@ TfrmViewChild::TfrmViewChild(Services &services, QString tempFolder, QWidget *pa
     top->addWidget(gb_desc, 1);
     resize(780, 600);
 
-    connect(cb_autors, &QComboBox::currentIndexChanged, this, &TfrmViewChild::cb_autorsChange);
-    connect(cb_teachers, &QComboBox::currentIndexChanged, this, &TfrmViewChild::cb_teachersChange);
+    connect(cb_autors, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmViewChild::cb_autorsChange);
+    connect(cb_teachers, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmViewChild::cb_teachersChange);
     connect(filesbox, &QListWidget::customContextMenuRequested, this, &TfrmViewChild::filesboxContextMenu);
     connect(filesbox, &QListWidget::itemDoubleClicked, this, [this] { mnu_openClick(); });
     connect(filesbox, &QListWidget::currentRowChanged, this, [this] { updateFilesMenu(); });

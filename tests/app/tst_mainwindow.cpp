@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -263,7 +264,11 @@ void TestMainWindow::helpMenuOpensUnderHelpButton()
     QTest::mouseClick(arrow, Qt::LeftButton);
     QMenu *menu = w->helpMenu();
     QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(menu->pos(), help->mapToGlobal(QPoint(0, help->height())));
+    // Under the button, unless the screen ends first (Qt 5's offscreen screen is short): then
+    // the menu is lifted just enough to stay on it.
+    const QPoint under = help->mapToGlobal(QPoint(0, help->height()));
+    const int screenBottom = menu->screen()->geometry().bottom();
+    QCOMPARE(menu->pos(), QPoint(under.x(), qMin(under.y(), screenBottom + 1 - menu->height())));
     QStringList items;
     for (QAction *a : menu->actions())
         items << a->text();

@@ -34,7 +34,7 @@ class TestBasePage : public QObject
 
     QTableWidget *list() const { return m_page->findChild<QTableWidget *>("lv_view"); }
     GroupChooser *chooser() const { return m_page->findChild<GroupChooser *>("cb_group"); }
-    QPushButton *button(const char *name) const { return m_page->findChild<QPushButton *>(name); }
+    QPushButton *button(const char *name) const { return m_page->findChild<QPushButton *>(QLatin1String(name)); }
     QString g(int n, int k) const { return GroupFolder(m_base, n) + QStringLiteral("LumoDataFile(%1).ldx").arg(k); }
     QString cell(int row, int column) const { return list()->item(row, column)->text(); }
     void select(const QList<int> &rows)

@@ -2,6 +2,7 @@
 #include "browse/worklist.h"
 #include "fakes.h"
 #include "store/database.h"
+#include "store/qtcompat.h"
 #include "workfixture.h"
 
 #include <QTemporaryDir>
@@ -123,7 +124,7 @@ private slots:
     {
         QStringList seen;
         WorkFiler f = filer();
-        f.setModuleHook([&](bool running) { seen << (running ? "start" : "end"); });
+        f.setModuleHook([&](bool running) { seen << (running ? QStringLiteral("start") : QStringLiteral("end")); });
         m_launcher.onRun = [&](const QString &, const QString &) { seen << "run"; };
         f.addWork();
         QCOMPARE(seen, (QStringList{"start", "run", "end"}));
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(filer().deleteWorks({g(2, 1), g(2, 2)}));
         QVERIFY(!QFileInfo::exists(g(2, 1)) && !QFileInfo::exists(g(2, 2)));
         QVERIFY(QFileInfo(GroupFolder(m_base, 2)).isDir()); // the empty group folder stays
-        QCOMPARE(m_prompter.texts("question"), (QStringList(2, QStringLiteral("Вы действительно хотите удалить участников?"))));
+        QCOMPARE(m_prompter.texts("question"), listOfSize(2, QStringLiteral("Вы действительно хотите удалить участников?")));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "browse/worklist.h"
 #include "store/database.h"
+#include "store/qtcompat.h"
 #include "workfixture.h"
 
 #include <QTemporaryDir>
@@ -153,7 +154,7 @@ private slots:
         QFETCH(int, firstSelected);
         QFETCH(QString, text);
         QFETCH(int, expected);
-        QList<WorkRow> rows(3);
+        QList<WorkRow> rows = listOfSize<WorkRow>(3);
         rows[0].participant = cp("ИВАНОВ Иван Иванович");
         rows[1].participant = cp("ПЕТРОВ Пётр Петрович");
         rows[1].work = "Robot";

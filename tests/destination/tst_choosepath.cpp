@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 using namespace lumo;
 using namespace lumo::test;
@@ -19,16 +21,18 @@ class TestChoosePath : public QObject
     FakeLauncher m_launcher;
     FakeRemovableDrives m_drives;
     FakeCdBurner m_burner;
-    std::unique_ptr<Services> m_services;
+    // One set per dialog made: a dialog keeps a reference to its set while it lives.
+    std::vector<std::unique_ptr<Services>> m_services;
 
     QString tmp(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
 
     std::unique_ptr<TfrmChoosePath> dialog(bool withBurner = true)
     {
-        m_services = std::make_unique<Services>(Services{m_prompter, m_launcher});
-        m_services->removableDrives = &m_drives;
-        m_services->cdBurner = withBurner ? &m_burner : nullptr;
-        return std::make_unique<TfrmChoosePath>(*m_services);
+        m_services.push_back(std::make_unique<Services>(Services{m_prompter, m_launcher}));
+        Services &services = *m_services.back();
+        services.removableDrives = &m_drives;
+        services.cdBurner = withBurner ? &m_burner : nullptr;
+        return std::make_unique<TfrmChoosePath>(services);
     }
 
 private slots:

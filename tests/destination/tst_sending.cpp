@@ -120,7 +120,7 @@ private slots:
         QFETCH(QStringList, folders);
         QFETCH(QStringList, files);
         QFETCH(QString, name);
-        const QString dest = tmp(QStringLiteral("dest-%1/").arg(QTest::currentDataTag()));
+        const QString dest = tmp(QStringLiteral("dest-%1/").arg(QLatin1String(QTest::currentDataTag())));
         QDir().mkpath(dest);
         for (const QString &f : folders)
             QDir().mkpath(dest + f);

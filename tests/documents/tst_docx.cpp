@@ -4,6 +4,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "fakes.h"
+#include "store/qtcompat.h"
 
 #include <QDir>
 #include <QFile>

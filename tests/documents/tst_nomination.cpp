@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "store/cp1251.h"
 #include "store/nominations.h"
+#include "store/qtcompat.h"
 #include "testfiles.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ QList<QByteArray> record(const QStringList &fields, int size)
 QByteArray workBytes()
 {
     QByteArray data = tag("group", {"2"}) + tag("section", {"1.2"}) + tag("theme", {cp(QStringLiteral("Свет и тень"))});
-    QStringList a1(25), a2(25);
+    QStringList a1 = listOfSize<QString>(25), a2 = a1;
     a1[0] = QStringLiteral("ИВАНОВ"), a1[1] = QStringLiteral("Иван"), a1[2] = QStringLiteral("Иванович");
     a1[6] = QStringLiteral("МОУ лицей №5"), a1[7] = QStringLiteral("9 класс");
     a2[0] = QStringLiteral("ПЕТРОВА"), a2[1] = QStringLiteral("Анна"), a2[2] = QStringLiteral("Сергеевна");
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_base + QStringLiteral("2")));
         m_work = m_base + QStringLiteral("2/LumoDataFile(1).ldx");
         writeFile(m_work, workBytes());
-        QList<QByteArray> school(18);
+        QList<QByteArray> school = listOfSize<QByteArray>(18);
         school[0] = cp(QStringLiteral("МОУ лицей №5"));
         school[17] = cp(QStringLiteral("Челябинск"));
         writeFile(m_base + QStringLiteral("info.ldx"), "[level]\r\ns\r\n[/level]\r\n" + tag("data", school));

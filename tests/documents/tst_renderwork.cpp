@@ -3,6 +3,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/nominations.h"
+#include "store/qtcompat.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
+
+// Qt 5 knows only the types it was told of as test data.
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 using namespace lumo;
 using lumo::test::FakeLauncher;

@@ -486,7 +486,7 @@ private slots:
         f.page->load();
         QCoreApplication::processEvents();
         const QSize min = f.page->minimumSizeHint();
-        QVERIFY2(min.width() <= 707 && min.height() <= 439,
+        QVERIFY2(min.width() <= 707 && min.height() <= SchoolPage::kAreaHeight,
                  qPrintable(QStringLiteral("%1 x %2").arg(min.width()).arg(min.height())));
         const QRect area = f.page->rect();
         QList<QWidget *> parts;
@@ -494,7 +494,7 @@ private slots:
             if (w->parentWidget() != f.page.get() || !w->isVisible())
                 continue;
             const QRect r(w->mapTo(f.page.get(), QPoint(0, 0)), w->size());
-            QVERIFY2(area.contains(r), qPrintable(w->objectName() + QLatin1Char(' ') + w->metaObject()->className()));
+            QVERIFY2(area.contains(r), qPrintable(w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className())));
             if (auto *label = qobject_cast<QLabel *>(w))
                 QVERIFY2(label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height(),
                          qPrintable(label->text()));

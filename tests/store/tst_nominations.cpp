@@ -1,6 +1,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/nominations.h"
+#include "store/qtcompat.h"
 #include "testfiles.h"
 
 #include <QDir>

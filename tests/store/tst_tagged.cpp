@@ -1,5 +1,6 @@
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/qtcompat.h"
 #include "store/tagged.h"
 
 #include <QFile>
@@ -12,7 +13,7 @@ using namespace lumo;
 namespace lumo {
 char *toString(const TagRange &r)
 {
-    return qstrdup(QByteArray::number(r.first) + ", " + QByteArray::number(r.last));
+    return qstrdup((QByteArray::number(r.first) + ", " + QByteArray::number(r.last)).constData());
 }
 } // namespace lumo
 
@@ -55,7 +56,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 // fresh search after an opening line that stays unclosed.
 bool isTagLine(const QByteArray &line, const QByteArray &tagText)
 {
-    qsizetype b = 0, e = line.size();
+    Index b = 0, e = line.size();
     while (b < e && uchar(line[b]) < 0x21)
         ++b;
     while (e > b && uchar(line[e - 1]) < 0x21)
@@ -437,7 +438,7 @@ private slots:
     void manyShortLinesBeforeTag()
     {
         QFETCH(int, source);
-        Lines lines(100000, QByteArray());
+        Lines lines = listOfSize<QByteArray>(100000);
         for (int i = 0; i < 100000; i += 7)
             lines[i] = "x";
         lines << "[data]" << "a" << "[/data]";

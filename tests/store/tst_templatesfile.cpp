@@ -1,5 +1,6 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/qtcompat.h"
 #include "store/templatesfile.h"
 #include "testfiles.h"
 

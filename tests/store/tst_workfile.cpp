@@ -2,6 +2,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/qtcompat.h"
 #include "store/workfile.h"
 #include "store/workwriter.h"
 

@@ -4,6 +4,7 @@
 
 #include "config/config.h"
 #include "store/errors.h"
+#include "store/qtcompat.h"
 #include "viewer/folderworks.h"
 #include "viewer/sheetview.h"
 #include "viewer/viewerstart.h"
@@ -132,7 +133,7 @@ private slots:
         QTest::addColumn<QString>("institution");
         QTest::addColumn<QString>("father");
         QTest::addColumn<QString>("mother");
-        QList<QByteArray> full(25);
+        QList<QByteArray> full = listOfSize<QByteArray>(25);
         full[6] = cp("МОУ школа №5");
         full[7] = cp("7 класс");
         full[13] = cp("Иванов");
