@@ -15,7 +15,8 @@ PACKAGES_BUILD = \
 	libzip-dev \
 	xorriso \
 	fonts-dejavu-core \
-	fonts-liberation
+	fonts-liberation \
+	libxlsxwriter-dev
 # The same for the Qt 5.15 build (make test-qt5):
 PACKAGES_QT5 = \
 	qtbase5-dev \

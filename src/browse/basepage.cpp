@@ -5,6 +5,7 @@
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
 #include "browse/workfiler.h"
+#include "browse/worktableexport.h"
 #include "config/embedded/modules.h"
 #include "config/run.h"
 #include "platform/prompter.h"
@@ -160,9 +161,11 @@ void BasePage::buildUi()
     btn_search = makeButton(QStringLiteral("btn_search"), QStringLiteral("Поиск"), this);
     btn_word = makeButton(QStringLiteral("btn_word"), QStringLiteral("Экспорт"), this);
     btn_word->setIcon(exportIcon());
+    btn_table = makeButton(QStringLiteral("btn_table"), QStringLiteral("Таблица"), this);
     for (QPushButton *b : {btn_view, btn_edit, btn_delete, btn_add, btn_import, btn_search})
         buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addWidget(btn_table);
     buttons->addWidget(btn_word);
     root->addLayout(buttons);
 
@@ -176,6 +179,7 @@ void BasePage::buildUi()
     connect(btn_import, &QPushButton::clicked, this, &BasePage::btn_importClick);
     connect(btn_search, &QPushButton::clicked, this, &BasePage::btn_searchClick);
     connect(btn_word, &QPushButton::clicked, this, &BasePage::btn_wordClick);
+    connect(btn_table, &QPushButton::clicked, this, &BasePage::btn_tableClick);
     connect(lbl_search, &QLabel::linkActivated, this, &BasePage::lbl_searchClick);
     connect(lbl_sections, &QLabel::linkActivated, this, &BasePage::lbl_sectionsClick);
 }
@@ -262,6 +266,7 @@ void BasePage::updateButtons()
     btn_delete->setEnabled(selected >= 1);
     btn_search->setEnabled(!m_rows.isEmpty());
     btn_word->setEnabled(!m_rows.isEmpty());
+    btn_table->setEnabled(!m_rows.isEmpty());
     btn_add->setEnabled(true);
     btn_import->setEnabled(true);
 }
@@ -388,6 +393,14 @@ void BasePage::btn_wordClick()
     if (files.isEmpty())
         files = rowFiles();
     emit exportRequested(files);
+}
+
+void BasePage::btn_tableClick()
+{
+    QStringList files = selectedFiles();
+    if (files.isEmpty())
+        files = rowFiles();
+    ExportWorkTable(m_services, m_config, m_baseFolder, files);
 }
 
 void BasePage::lbl_searchClick()

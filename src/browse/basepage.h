@@ -63,6 +63,7 @@ private slots:
     void btn_importClick();
     void btn_searchClick();
     void btn_wordClick();
+    void btn_tableClick();
     void lbl_searchClick();
     void lbl_sectionsClick();
 
@@ -94,6 +95,7 @@ private:
     QPushButton *btn_import = nullptr;
     QPushButton *btn_search = nullptr;
     QPushButton *btn_word = nullptr;
+    QPushButton *btn_table = nullptr;
     TfrmSearch *m_search = nullptr;
     TfrmViewSections *m_sections = nullptr;
 };

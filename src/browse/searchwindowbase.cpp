@@ -5,6 +5,7 @@
 #include "widgets/groupchooser.h"
 #include "browse/printpage.h"
 #include "browse/workfiler.h"
+#include "browse/worktableexport.h"
 #include "destination/tfrmchoosepath.h"
 #include "documents/exporttoword.h"
 #include "documents/tfrmgramot.h"
@@ -126,12 +127,13 @@ void SearchWindowBase::buildUi()
     btn_export = makeButton(QStringLiteral("btn_export"), QStringLiteral("Экспорт"));
     btn_print = makeButton(QStringLiteral("btn_print"), QStringLiteral("Печать"));
     btn_word = makeButton(QStringLiteral("btn_word"), QStringLiteral("В Word"));
+    btn_table = makeButton(QStringLiteral("btn_table"), QStringLiteral("Таблица"));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(4);
     for (QPushButton *b : {btn_view, btn_edit, btn_delete})
         buttons->addWidget(b);
     buttons->addStretch();
-    for (QPushButton *b : {btn_export, btn_print, btn_word})
+    for (QPushButton *b : {btn_export, btn_table, btn_print, btn_word})
         buttons->addWidget(b);
     root->addSpacing(4);
     root->addLayout(buttons);
@@ -147,6 +149,7 @@ void SearchWindowBase::buildUi()
     connect(btn_export, &QPushButton::clicked, this, &SearchWindowBase::btn_exportClick);
     connect(btn_print, &QPushButton::clicked, this, &SearchWindowBase::btn_printClick);
     connect(btn_word, &QPushButton::clicked, this, &SearchWindowBase::btn_wordClick);
+    connect(btn_table, &QPushButton::clicked, this, &SearchWindowBase::btn_tableClick);
 }
 
 void SearchWindowBase::setFolders(const QString &programFolder, const QString &baseFolder)
@@ -191,7 +194,7 @@ void SearchWindowBase::EnabledForm(bool enabled)
 {
     lv->setEnabled(enabled);
     cb_group->setEnabled(enabled);
-    for (QPushButton *b : {btn_view, btn_edit, btn_delete, btn_export, btn_print, btn_word})
+    for (QPushButton *b : {btn_view, btn_edit, btn_delete, btn_export, btn_table, btn_print, btn_word})
         b->setEnabled(enabled);
 }
 
@@ -277,7 +280,7 @@ void SearchWindowBase::updateButtons()
     btn_view->setEnabled(selected == 1);
     btn_edit->setEnabled(selected == 1);
     btn_delete->setEnabled(selected >= 1);
-    for (QPushButton *b : {btn_export, btn_print, btn_word})
+    for (QPushButton *b : {btn_export, btn_table, btn_print, btn_word})
         b->setEnabled(!m_rows.isEmpty());
 }
 
@@ -371,6 +374,14 @@ void SearchWindowBase::btn_exportClick()
     if (!m_choosePath)
         m_choosePath = new TfrmChoosePath(m_services, this);
     DatabaseSender(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).exportWorks(rowFiles());
+}
+
+void SearchWindowBase::btn_tableClick()
+{
+    QStringList files = selectedFiles();
+    if (files.isEmpty())
+        files = rowFiles();
+    ExportWorkTable(m_services, LoadConfig().value_or(ConfigLines()), m_baseFolder, files);
 }
 
 void SearchWindowBase::btn_printClick()

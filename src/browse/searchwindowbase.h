@@ -53,7 +53,7 @@ public:
 
     // The group chooser gets a fresh configuration's GroupChoices, entry 0 chosen.
     void FormActivate();
-    // Enables or disables the list, the group chooser and the six buttons together.
+    // Enables or disables the list, the group chooser and the buttons together.
     void EnabledForm(bool enabled);
 
     QStringList rowFiles() const;
@@ -71,6 +71,8 @@ public:
     void btn_exportClick();
     void btn_printClick();
     void btn_wordClick();
+    // "Таблица": the selected rows' works, or every row's, as a spreadsheet.
+    void btn_tableClick();
     void cb_groupCloseUp();
 
 protected:
@@ -122,6 +124,7 @@ protected:
     QPushButton *btn_export = nullptr;
     QPushButton *btn_print = nullptr;
     QPushButton *btn_word = nullptr;
+    QPushButton *btn_table = nullptr;
 };
 
 } // namespace lumo

@@ -23,6 +23,9 @@ public:
     virtual QStringList openFiles(const QString &caption, const QString &filter, bool multiple) = 0;
     // Empty when cancelled.
     virtual QString chooseFolder(const QString &caption, const QString &start) = 0;
+    // The file to write, starting at suggested (a full path); filter as for openFiles.
+    // A name typed without an extension gets the chosen filter's. Empty when cancelled.
+    virtual QString saveFile(const QString &caption, const QString &filter, const QString &suggested) = 0;
 };
 
 } // namespace lumo

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,6 +96,40 @@ QStringList QtPrompter::openFiles(const QString &caption, const QString &filter,
 QString QtPrompter::chooseFolder(const QString &caption, const QString &start)
 {
     return QFileDialog::getExistingDirectory(dialogParent(), caption, start);
+}
+
+QString QtPrompter::saveFile(const QString &caption, const QString &filter, const QString &suggested)
+{
+    QFileDialog dialog(dialogParent(), caption);
+    const QStringList filters = toQtFilter(filter).split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QFileInfo start(suggested);
+    dialog.setDirectory(start.absolutePath());
+    dialog.selectFile(start.fileName());
+    // The filter that fits the suggested name is the one chosen first.
+    for (const QString &f : filters)
+        if (f.contains(QStringLiteral("*.") + start.suffix(), Qt::CaseInsensitive) && !start.suffix().isEmpty()) {
+            dialog.selectNameFilter(f);
+            break;
+        }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    QString path = dialog.selectedFiles().first();
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // "Таблица Excel (*.xlsx)" -> ".xlsx"
+        const QString chosen = dialog.selectedNameFilter();
+        const qsizetype star = chosen.indexOf(QStringLiteral("*."));
+        if (star >= 0) {
+            qsizetype end = star + 2;
+            while (end < chosen.size() && chosen.at(end).isLetterOrNumber())
+                ++end;
+            if (end > star + 2)
+                path += chosen.mid(star + 1, end - star - 1);
+        }
+    }
+    return path;
 }
 
 } // namespace lumo

@@ -13,6 +13,7 @@ public:
     std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) override;
     QStringList openFiles(const QString &caption, const QString &filter, bool multiple) override;
     QString chooseFolder(const QString &caption, const QString &start) override;
+    QString saveFile(const QString &caption, const QString &filter, const QString &suggested) override;
 };
 
 // "Данные|*.ldx|Все файлы|*.*" -> "Данные (*.ldx);;Все файлы (*)"

@@ -2,6 +2,7 @@
 
 #include "browse/workfiler.h"
 #include "browse/worklist.h"
+#include "browse/worktable.h"
 #include "config/config.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
@@ -25,6 +26,7 @@ public:
     std::optional<QString> inputText(const QString &, const QString &, const QString &) override { return std::nullopt; }
     QStringList openFiles(const QString &, const QString &, bool) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
 };
 
 class NoLauncher : public Launcher
@@ -75,6 +77,25 @@ int cmdList(QStringList args)
                     c = QLatin1Char(' ');
         printUtf8Line(fields.join(QLatin1Char('\t')));
     }
+    return 0;
+}
+
+int cmdTable(QStringList args)
+{
+    const char *synopsis = "table [--group N] [--csv] BASE OUT";
+    const QStringList group = takeOption(args, QStringLiteral("--group"));
+    const bool csv = takeFlag(args, QStringLiteral("--csv"));
+    expectCount(args, 2, synopsis);
+    const int g = group.isEmpty() ? 0 : toInt(group[0], QStringLiteral("--group"));
+    if (g < 0)
+        throw UsageError{QStringLiteral("--group: not an age group: %1").arg(group[0])};
+    const QString base = baseFolderArg(args[0]);
+    const QString out = args[1];
+    if (csv != IsCsvName(out))
+        throw UsageError{csv ? QStringLiteral("table: a CSV file's name ends in .csv: %1").arg(out)
+                             : QStringLiteral("table: a .csv name needs --csv: %1").arg(out)};
+    // The works of the main list, in its order.
+    WriteWorkTable(WorkTableRows(loadConfig(), base, GroupListFiles(base, g)), out);
     return 0;
 }
 

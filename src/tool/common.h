@@ -52,6 +52,7 @@ int cmdConfig(QStringList args);       // cmd_config.cpp
 int cmdConfigCovered(QStringList args); // cmd_browse.cpp
 int cmdList(QStringList args);         // cmd_base.cpp
 int cmdImport(QStringList args);       // cmd_base.cpp
+int cmdTable(QStringList args);        // cmd_base.cpp
 int cmdWriteWork(QStringList args);    // cmd_workfile.cpp
 int cmdGenerate(QStringList args);     // cmd_workfile.cpp
 int cmdRender(QStringList args);       // cmd_documents.cpp

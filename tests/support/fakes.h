@@ -17,7 +17,7 @@ class FakePrompter : public Prompter
 public:
     struct Call
     {
-        QString kind; // "information", "error", "question", "input", "openFiles", "chooseFolder"
+        QString kind; // "information", "error", "question", "input", "openFiles", "chooseFolder", "saveFile"
         QString text;
     };
     QList<Call> calls;
@@ -25,6 +25,7 @@ public:
     QQueue<std::optional<QString>> inputs;     // inputText
     QQueue<QStringList> files;                 // openFiles
     QQueue<QString> folders;                   // chooseFolder
+    QQueue<QString> saveNames;                 // saveFile
     std::function<void(const Call &)> onCall;  // runs after a call is recorded
 
     void information(const QString &text) override { record("information", text); }
@@ -48,6 +49,11 @@ public:
     {
         record("chooseFolder", caption);
         return folders.isEmpty() ? QString() : folders.dequeue();
+    }
+    QString saveFile(const QString &caption, const QString &filter, const QString &suggested) override
+    {
+        record("saveFile", caption + QLatin1Char('|') + filter + QLatin1Char('|') + suggested);
+        return saveNames.isEmpty() ? QString() : saveNames.dequeue();
     }
 
     QStringList texts(const QString &kind) const

@@ -1,0 +1,36 @@
+#include "browse/worktableexport.h"
+
+#include "browse/worktable.h"
+#include "platform/prompter.h"
+#include "platform/services.h"
+#include "store/errors.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace lumo {
+
+void ExportWorkTable(Services &services, const ConfigLines &config, const QString &baseFolder,
+                     const QStringList &files)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString path = services.prompter.saveFile(
+        QStringLiteral("Сохранить таблицу работ"),
+        QStringLiteral("Таблица Excel|*.xlsx|Текст CSV, поля через «;»|*.csv"),
+        QDir(folder).filePath(DefaultTableName(QDate::currentDate())));
+    if (path.isEmpty())
+        return;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WriteWorkTable(WorkTableRows(config, baseFolder, files), path);
+        QApplication::restoreOverrideCursor();
+    } catch (const Error &e) {
+        QApplication::restoreOverrideCursor();
+        services.prompter.error(e.message());
+    }
+}
+
+} // namespace lumo
