@@ -2,6 +2,7 @@
 
 #include "documents/renderwork.h"
 #include "documents/tfrmtemplates.h"
+#include "platform/pdfwordprocessorfactory.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "platform/wordprocessor.h"
@@ -9,6 +10,8 @@
 #include "store/errors.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 namespace lumo {
 
@@ -22,19 +25,11 @@ struct BusyCursor
 
 } // namespace
 
-void ExportToWord(Services &services, TfrmTemplates &templates, const QStringList &files,
-                  const std::optional<QByteArray> &heading)
+namespace {
+
+void play(Services &services, WordProcessorFactory &factory, const QByteArray &text, const QStringList &files,
+          const std::optional<QByteArray> &heading)
 {
-    if (templates.exec() != QDialog::Accepted)
-        return;
-    const QByteArray text = templates.templateText();
-
-    if (!services.wordProcessors) {
-        services.prompter.error(QStringLiteral("Экспорт в Word в данной версии невозможен."));
-        return;
-    }
-    WordProcessorFactory &factory = *services.wordProcessors;
-
     QStringList errors;
     std::unique_ptr<WordProcessor> processor;
     {
@@ -70,6 +65,40 @@ void ExportToWord(Services &services, TfrmTemplates &templates, const QStringLis
     }
     for (const QString &message : errors)
         services.prompter.error(message);
+}
+
+} // namespace
+
+QString DefaultPdfPath(const QDate &date)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Люмо — экспорт %1.pdf").arg(date.toString(QStringLiteral("yyyy-MM-dd"))));
+}
+
+void ExportToWord(Services &services, TfrmTemplates &templates, const QStringList &files,
+                  const std::optional<QByteArray> &heading)
+{
+    if (templates.exec() != QDialog::Accepted)
+        return;
+    const QByteArray text = templates.templateText();
+
+    if (templates.pdfChosen()) {
+        const QString path = services.prompter.saveFile(QStringLiteral("Сохранить документ PDF"),
+                                                        QStringLiteral("Документ PDF|*.pdf"),
+                                                        DefaultPdfPath(QDate::currentDate()));
+        if (path.isEmpty())
+            return;
+        PdfWordProcessorFactory pdf(services.launcher, services.prompter, path);
+        play(services, pdf, text, files, heading);
+        return;
+    }
+    if (!services.wordProcessors) {
+        services.prompter.error(QStringLiteral("Экспорт в Word в данной версии невозможен."));
+        return;
+    }
+    play(services, *services.wordProcessors, text, files, heading);
 }
 
 } // namespace lumo

@@ -73,6 +73,9 @@ TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
     Button1 = new QPushButton(QStringLiteral("&Продолжить"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
+    btn_pdf = new QPushButton(QStringLiteral("Экспорт в PDF"), this);
+    btn_pdf->setObjectName(QStringLiteral("btn_pdf"));
+    btn_pdf->setAutoDefault(false);
 
     auto *saved = new QHBoxLayout;
     saved->addWidget(Label11);
@@ -83,6 +86,7 @@ TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
+    bottom->addWidget(btn_pdf);
     bottom->addWidget(Button1);
 
     auto *top = new QVBoxLayout(this);
@@ -98,6 +102,7 @@ TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
     connect(btn_delete, &QPushButton::clicked, this, &TfrmTemplates::btn_deleteClick);
     connect(btn_save, &QPushButton::clicked, this, &TfrmTemplates::btn_saveClick);
     connect(Button1, &QPushButton::clicked, this, &TfrmTemplates::Button1Click);
+    connect(btn_pdf, &QPushButton::clicked, this, &TfrmTemplates::btn_pdfClick);
 }
 
 void TfrmTemplates::showEvent(QShowEvent *event)
@@ -277,6 +282,15 @@ void TfrmTemplates::Button1Click()
 {
     if (!editorBytes())
         return;
+    m_pdf = false;
+    accept();
+}
+
+void TfrmTemplates::btn_pdfClick()
+{
+    if (!editorBytes())
+        return;
+    m_pdf = true;
     accept();
 }
 

@@ -26,6 +26,8 @@ public:
 
     // The editor's text as cp1251 with CR LF line breaks (what "&Продолжить" let through).
     QByteArray templateText() const;
+    // Whether the window closed through "Экспорт в PDF" rather than "&Продолжить".
+    bool pdfChosen() const { return m_pdf; }
 
     void FormActivate();
     void UpdateForm();
@@ -35,6 +37,7 @@ public:
     void btn_deleteClick();
     void btn_saveClick();
     void Button1Click();
+    void btn_pdfClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,6 +61,8 @@ private:
     QPushButton *btn_delete;
     QPushButton *btn_save;
     QPushButton *Button1;
+    QPushButton *btn_pdf;
+    bool m_pdf = false;
 };
 
 } // namespace lumo

@@ -2,6 +2,7 @@
 
 #include "documents/renderwork.h"
 #include "platform/docxwordprocessor.h"
+#include "platform/pdfwordprocessor.h"
 #include "platform/recordingwordprocessor.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
@@ -12,15 +13,17 @@ namespace lumo::tool {
 
 int cmdRender(QStringList args)
 {
-    static const char *synopsis = "render [--calls] [--heading TEXT] --template FILE [--out OUT.docx] WORKFILE...";
+    static const char *synopsis =
+        "render [--calls | --out OUT.docx | --pdf OUT.pdf] [--heading TEXT] --template FILE WORKFILE...";
     const bool calls = takeFlag(args, QStringLiteral("--calls"));
     const QStringList heading = takeOption(args, QStringLiteral("--heading"));
     const QStringList templatePath = takeOption(args, QStringLiteral("--template"));
     const QStringList out = takeOption(args, QStringLiteral("--out"));
+    const QStringList pdfOut = takeOption(args, QStringLiteral("--pdf"));
     if (templatePath.isEmpty() || args.isEmpty())
         throw UsageError{QStringLiteral("usage: lumo-tool %1").arg(QString::fromUtf8(synopsis))};
-    if (calls == !out.isEmpty())
-        throw UsageError{QStringLiteral("render: give either --calls or --out")};
+    if (int(calls) + int(!out.isEmpty()) + int(!pdfOut.isEmpty()) != 1)
+        throw UsageError{QStringLiteral("render: give one of --calls, --out and --pdf")};
     for (const QString &a : std::as_const(args))
         if (a.startsWith(QLatin1String("--")))
             throw UsageError{QStringLiteral("render: unknown option %1").arg(a)};
@@ -37,11 +40,16 @@ int cmdRender(QStringList args)
 
     RecordingWordProcessor recording;
     DocxWordProcessor document;
-    WordProcessor &wp = calls ? static_cast<WordProcessor &>(recording) : document;
+    PdfWordProcessor pdf;
+    WordProcessor &wp = calls            ? static_cast<WordProcessor &>(recording)
+                        : out.isEmpty() ? static_cast<WordProcessor &>(pdf)
+                                        : document;
     // As in the export, what was typed before a failure is still handed out.
     const auto finish = [&] {
         if (calls)
             printRaw(recording.log().toUtf8());
+        else if (out.isEmpty())
+            pdf.save(pdfOut.first());
         else
             document.save(out.first());
     };

@@ -3,6 +3,9 @@
 #include "tool/common.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <exception>
 
@@ -45,7 +48,16 @@ static void printHelp()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Laying out a PDF needs fonts, so that one command gets a (windowless) GUI application.
+    bool wantsFonts = false;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[1], "render") == 0 && std::strcmp(argv[i], "--pdf") == 0)
+            wantsFonts = true;
+    if (wantsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(wantsFonts ? new QGuiApplication(argc, argv)
+                                                             : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs("lumo-tool: no subcommand given (see lumo-tool --help)\n", stderr);
