@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -56,15 +57,15 @@ class TestExportToWord : public QObject
 
     // Answers the template window: with `text` in its editor through "&Продолжить", or
     // closed from its title bar when text is none.
-    void answerTemplates(const std::optional<QString> &text)
+    void answerTemplates(const std::optional<QString> &text, const char *button = "Button1")
     {
-        QTimer::singleShot(0, m_templates, [this, text] {
+        QTimer::singleShot(0, m_templates, [this, text, button] {
             if (!text) {
                 m_templates->close();
                 return;
             }
             m_templates->findChild<QPlainTextEdit *>(QStringLiteral("memo_text"))->setPlainText(*text);
-            QTest::mouseClick(m_templates->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+            QTest::mouseClick(m_templates->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
         });
     }
 
@@ -130,6 +131,34 @@ private slots:
         ExportToWord(*m_services, *m_templates, m_works, std::nullopt);
         QVERIFY(!m_factory->lastLog.contains(QLatin1String("Font.Bold")));
         QCOMPARE(typed(), (QStringList{"Работа 1;", "Работа 2;", "Работа 3;", "Работа 4;", "Работа 5;"}));
+    }
+
+    // "Экспорт в PDF": the works go into the PDF file chosen, which is then opened; the
+    // word processor is not started. A cancelled file dialog writes nothing.
+    void pdfGoesToTheChosenFile()
+    {
+        const QString pdf = m_dir->path() + QStringLiteral("/список.pdf");
+        answerTemplates(QStringLiteral("<название>"), "btn_pdf");
+        ExportToWord(*m_services, *m_templates, {m_works[1]}, std::nullopt);
+        QCOMPARE(m_prompter->texts("saveFile").size(), 1);
+        QVERIFY(m_prompter->texts("saveFile")[0].endsWith(DefaultPdfPath(QDate::currentDate())));
+        QVERIFY(!QFileInfo::exists(pdf));
+
+        m_prompter->saveNames.enqueue(pdf);
+        answerTemplates(QStringLiteral("<название>"), "btn_pdf");
+        ExportToWord(*m_services, *m_templates, {m_works[1], m_works[3]}, std::nullopt);
+        QCOMPARE(m_factory->started, 0);
+        QCOMPARE(m_prompter->texts("error"), QStringList());
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("%PDF-"));
+        QCOMPARE(m_launcher->calls.size(), 1);
+        QCOMPARE(m_launcher->calls[0].path, pdf);
+
+        // The next export through "&Продолжить" goes to the word processor again.
+        answerTemplates(QStringLiteral("<название>"));
+        ExportToWord(*m_services, *m_templates, {m_works[0]}, std::nullopt);
+        QCOMPARE(m_factory->started, 1);
     }
 
     void closingTheTemplateWindowStartsNothing()
