@@ -2,6 +2,7 @@
 
 #include "toolrun.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +39,43 @@ private slots:
         b.section = QStringLiteral("2.1");
         b.theme = QStringLiteral("Маятник");
         writeWork(m_base + QStringLiteral("deep/er/w.ldx"), b);
+        WorkSpec c;
+        c.group = QStringLiteral("3");
+        c.theme = QStringLiteral("Часы; \"солнечные\"");
+        c.authors = {author(QStringLiteral("Сомова"), QStringLiteral("Ольга"), QString(), QStringLiteral("лицей"), QStringLiteral("9")),
+                     author(QStringLiteral("Ёжиков"), QStringLiteral("Пётр"), QString())};
+        writeWork(m_base + QStringLiteral("3/LumoDataFile(1).ldx"), c);
+    }
+
+    // The works of the main list, in its order, one row per author; a group of its own.
+    void tableOfTheMainList()
+    {
+        const QString csv = m_dir.path() + QStringLiteral("/t.csv");
+        Run r = tool({QStringLiteral("table"), QStringLiteral("--csv"), m_base, csv});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QByteArray());
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 5);
+        QVERIFY(lines[0].startsWith(QStringLiteral("Возрастная группа;Код секции;Секция;Название работы;Фамилия;")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("2;14.11;Мир социологии;Опрос\tо чтении;Волков;Иван;Ильич;;5;школа;;;;LumoDataFile(1).ldx")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("3;1.1;")));
+        QVERIFY(lines[2].contains(QStringLiteral(";\"Часы; \"\"солнечные\"\"\";Сомова;Ольга;;;9;лицей;")));
+        QVERIFY(lines[3].contains(QStringLiteral(";Ёжиков;Пётр;")));
+        QCOMPARE(lines[4], QString());
+
+        const QString xlsx = m_dir.path() + QStringLiteral("/t.xlsx");
+        r = tool({QStringLiteral("table"), QStringLiteral("--group"), QStringLiteral("3"), m_base, xlsx});
+        QCOMPARE(r.code, 0);
+        QFile book(xlsx);
+        QVERIFY(book.open(QIODevice::ReadOnly));
+        QVERIFY(book.read(4) == QByteArray("PK\x03\x04"));
+        // The CSV form is asked for with --csv and a .csv name together.
+        QCOMPARE(tool({QStringLiteral("table"), m_base, csv}).code, 2);
+        QCOMPARE(tool({QStringLiteral("table"), QStringLiteral("--csv"), m_base, xlsx}).code, 2);
     }
 
     void configCovered()

@@ -29,6 +29,7 @@ private slots:
     void init();
     void callLog();
     void writesDocument();
+    void writesPdf();
     void failures_data();
     void failures();
 
@@ -73,6 +74,24 @@ void TestToolRender::writesDocument()
     QVERIFY(f.read(4) == QByteArray("PK\x03\x04"));
 }
 
+// The PDF needs no display: the tool lays it out without one.
+void TestToolRender::writesPdf()
+{
+    const QString out = m_dir.filePath("out.pdf");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const lumo::test::ToolRun r = lumo::test::runTool(
+        {"render", "--template", m_template, "--pdf", out, kWorks + "three.ldx", kWorks + "bare.ldx"}, QString(), env);
+    QCOMPARE(r.code, 0);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), out, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    QCOMPARE(QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f')),
+             (QStringList{"Свойства льда\n1. ИВАНОВ 2. ПЕТРОВ 3. СИДОРОВА\n\n", "Без авторов\n1.\n\n", "", ""}));
+}
+
 void TestToolRender::failures_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -82,6 +101,8 @@ void TestToolRender::failures_data()
     QTest::newRow("missing work") << QStringList{"--calls", "--template", "@T", kWorks + "gone.ldx"} << "gone.ldx";
     QTest::newRow("no works") << QStringList{"--calls", "--template", "@T"} << "usage";
     QTest::newRow("neither calls nor out") << QStringList{"--template", "@T", work} << "--calls";
+    QTest::newRow("docx and pdf at once") << QStringList{"--out", "a.docx", "--pdf", "a.pdf", "--template", "@T", work}
+                                          << "--pdf";
     QTest::newRow("heading outside the code page") << QStringList{"--calls", "--heading", "☺", "--template", "@T", work}
                                                    << "--heading";
 }
