@@ -1,6 +1,10 @@
 #include "platform/qtprompter.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace lumo;
 
@@ -22,6 +26,43 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, expected);
         QCOMPARE(toQtFilter(filter), expected);
+    }
+
+    // The save dialog starts at the suggested file with its filter chosen; a name typed
+    // without an extension gets the chosen filter's.
+    void saveFileTakesTheFiltersExtension_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("suggested name") << -1 << QString() << QStringLiteral("Люмо — работы.xlsx");
+        QTest::newRow("no extension, xlsx") << 0 << QStringLiteral("список") << QStringLiteral("список.xlsx");
+        QTest::newRow("no extension, csv") << 1 << QStringLiteral("список") << QStringLiteral("список.csv");
+        QTest::newRow("own extension kept") << 1 << QStringLiteral("список.txt") << QStringLiteral("список.txt");
+    }
+    void saveFileTakesTheFiltersExtension()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QString seenFilter;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            seenFilter = d->selectedNameFilter();
+            if (filter >= 0)
+                d->selectNameFilter(d->nameFilters().at(filter));
+            if (!typed.isEmpty())
+                d->selectFile(typed);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        QtPrompter prompter;
+        const QString path = prompter.saveFile(QStringLiteral("Сохранить"), QStringLiteral("Таблица|*.xlsx|CSV|*.csv"),
+                                               dir.filePath(QStringLiteral("Люмо — работы.xlsx")));
+        QCOMPARE(seenFilter, QStringLiteral("Таблица (*.xlsx)"));
+        QCOMPARE(path, dir.filePath(expected));
     }
 };
 
