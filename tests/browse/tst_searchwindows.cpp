@@ -4,6 +4,7 @@
 #include "browse/tfrmchooseviewsections.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
+#include "browse/worktable.h"
 #include "browsefixtures.h"
 #include "destination/tfrmchoosepath.h"
 #include "documents/tfrmgramot.h"
@@ -11,6 +12,7 @@
 #include "fakes.h"
 #include "platform/pdfhtmlprinter.h"
 #include "platform/services.h"
+#include "sheetreader.h"
 #include "store/database.h"
 #include "store/nominations.h"
 
@@ -131,7 +133,7 @@ private slots:
         QCOMPARE(lv->rowCount(), 0);
         QVERIFY(child<QLineEdit>(w.get(), "edt_search")->isEnabled());
         QVERIFY(child<QPushButton>(w.get(), "btn_search")->isEnabled());
-        for (const char *b : {"btn_view", "btn_edit", "btn_delete", "btn_export", "btn_print", "btn_word"})
+        for (const char *b : {"btn_view", "btn_edit", "btn_delete", "btn_export", "btn_table", "btn_print", "btn_word"})
             QVERIFY2(!child<QPushButton>(w.get(), b)->isEnabled(), b);
         QVERIFY(!cb->isEnabled());
         // With a group chosen the chooser stays usable.
@@ -151,8 +153,8 @@ private slots:
         QCOMPARE(names(w->rowFiles(), m_base), (QStringList{"2/LumoDataFile(1).ldx", "x/deep/work.ldx"}));
         QCOMPARE(column(lv, 0), (QStringList{QStringLiteral("(2.1) Физика  и познание мира"), QStringLiteral("(2.3) Биология и биотехнология")}));
         QCOMPARE(column(lv, 2).first(), QStringLiteral("Аксенов Иван Ильич"));
-        // Right after a fill all six buttons can be used, until the selection changes.
-        for (const char *b : {"btn_view", "btn_edit", "btn_delete", "btn_export", "btn_print", "btn_word"})
+        // Right after a fill all the buttons can be used, until the selection changes.
+        for (const char *b : {"btn_view", "btn_edit", "btn_delete", "btn_export", "btn_table", "btn_print", "btn_word"})
             QVERIFY2(child<QPushButton>(w.get(), b)->isEnabled(), b);
         selectRows(lv, {0, 1});
         QVERIFY(!child<QPushButton>(w.get(), "btn_view")->isEnabled());
@@ -202,6 +204,37 @@ private slots:
         QCOMPARE(page.readAll(), PrintPageBytes(w->rowFiles()));
         QCOMPARE(PrintPageLines(w->rowFiles()).at(1), cp(QStringLiteral("1. <i>3 возрастная группа</i><br>")));
         QVERIFY(m_prompter.calls.isEmpty());
+    }
+
+    // "Таблица": the list's rows in its order, the selected ones when there are any.
+    void tableFollowsTheRowOrder()
+    {
+        auto w = window<TfrmSearch>();
+        auto *lv = child<QTableWidget>(w.get(), "lv");
+        child<QLineEdit>(w.get(), "edt_search")->setText(QStringLiteral("ильич"));
+        w->btn_searchClick();
+        w->lvColumnClick(1); // groups descending: 3, 2, 2, 1
+        const QString out = m_dir.path() + QStringLiteral("/поиск.xlsx");
+        const auto surnames = [&] {
+            QStringList got;
+            QFile f(out);
+            if (!f.open(QIODevice::ReadOnly))
+                return QStringList{QStringLiteral("no table")};
+            for (const QStringList &row : readSheet(f.readAll(), kTableColumns).mid(1))
+                got << row[4];
+            return got;
+        };
+        m_prompter.saveNames.enqueue(out);
+        QTest::mouseClick(child<QPushButton>(w.get(), "btn_table"), Qt::LeftButton);
+        QStringList listed;
+        for (const QString &p : ::column(lv, 2))
+            listed << p.section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(surnames(), listed);
+        selectRows(lv, {1, 3});
+        m_prompter.saveNames.enqueue(out);
+        QTest::mouseClick(child<QPushButton>(w.get(), "btn_table"), Qt::LeftButton);
+        QCOMPARE(surnames(), (QStringList{listed[1], listed[3]}));
+        QCOMPARE(m_prompter.texts("error"), QStringList());
     }
 
     void viewNominateAndRebuildChooser()

@@ -52,7 +52,9 @@ QByteArray workFile(const QString &group, const QString &section, const QString 
 QStringList author(const QString &surname, const QString &name, const QString &patronymic, const QString &birth,
                    const QString &school, const QString &form, const QString &mail)
 {
-    QStringList a(25, QString());
+    QStringList a;
+    while (a.size() < 25)
+        a << QString();
     a[0] = surname, a[1] = name, a[2] = patronymic, a[3] = birth, a[6] = school, a[7] = form, a[21] = mail;
     return a;
 }

@@ -69,8 +69,11 @@ inline QList<QStringList> readSheet(const QByteArray &xlsx, int columns)
         const QString n = x.name().toString();
         if (x.isStartElement() && n == QLatin1String("row")) {
             const int r = x.attributes().value(QLatin1String("r")).toInt();
-            while (rows.size() < r)
-                rows << QStringList(columns, QString());
+            while (rows.size() < r) {
+                rows << QStringList();
+                for (int c = 0; c < columns; ++c)
+                    rows.last() << QString();
+            }
         } else if (x.isStartElement() && n == QLatin1String("c")) {
             type = x.attributes().value(QLatin1String("t")).toString();
             const QString ref = x.attributes().value(QLatin1String("r")).toString();
