@@ -223,6 +223,9 @@ QByteArray PdfWordProcessor::pdf() const
             text += r.text;
         }
         QTextLayout layout(text, font(last ? m_format : p.mark));
+        // Word's alignments by their automation numbers: left, centred, right, justified.
+        static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+        option.setAlignment(alignments[qBound(0, pf.alignment, 3)]);
         layout.setTextOption(option);
         layout.setFormats(ranges);
         layout.setCacheEnabled(true);
@@ -245,12 +248,7 @@ QByteArray PdfWordProcessor::pdf() const
                 writer.newPage();
                 y = 0;
             }
-            double x = 0;
-            if (pf.alignment == 1)
-                x = (width - line.naturalTextWidth()) / 2;
-            else if (pf.alignment == 2)
-                x = width - line.naturalTextWidth();
-            line.draw(&painter, QPointF(x, y) - line.position());
+            line.draw(&painter, QPointF(0, y) - line.position());
             y += h;
             pageHasText = true;
         }

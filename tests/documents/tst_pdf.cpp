@@ -178,6 +178,36 @@ private slots:
         }
     }
 
+    // Where the words stand: within the Word document's margins (left 3 cm, right 1.5 cm,
+    // top 2 cm), centred between them, single-spaced lines, sizes as set.
+    void positionsAndSizes()
+    {
+        PdfWordProcessor pdf;
+        play(pdf, QStringLiteral("<центр>Ц\r\n</центр>Л\r\n<шрифт=24>Б</шрифт>"), {QStringLiteral("three.ldx")}, QString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.pdf"));
+        pdf.save(path);
+        QHash<QString, QRectF> words;
+        QXmlStreamReader x(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+        while (!x.atEnd()) {
+            x.readNext();
+            if (!x.isStartElement() || x.name() != QLatin1String("word"))
+                continue;
+            const auto at = [&](const char *name) { return x.attributes().value(QLatin1String(name)).toDouble(); };
+            const QRectF box(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+            words.insert(x.readElementText(), box);
+        }
+        QCOMPARE(words.size(), 3);
+        const QRectF c = words.value(QStringLiteral("Ц")), l = words.value(QStringLiteral("Л")), b = words.value(QStringLiteral("Б"));
+        const double left = 1701 / 20.0, right = 595.276 - 850 / 20.0, top = 1134 / 20.0;
+        QVERIFY2(qAbs(l.left() - left) < 1, qPrintable(QString::number(l.left())));
+        QVERIFY2(qAbs(c.center().x() - (left + right) / 2) < 1, qPrintable(QString::number(c.center().x())));
+        QVERIFY2(qAbs(c.top() - top) < 1.5, qPrintable(QString::number(c.top())));
+        // Times New Roman's single line is 1.15 of its size.
+        QVERIFY2(qAbs(l.top() - c.top() - 13.8) < 0.5, qPrintable(QString::number(l.top() - c.top())));
+        QVERIFY2(qAbs(b.height() / l.height() - 2) < 0.1, qPrintable(QString::number(b.height() / l.height())));
+    }
+
     // Text beyond one page flows onto the next, none of it lost.
     void longTextFlowsOntoPages()
     {
