@@ -150,7 +150,11 @@ QByteArray WorkTableCsv(const QList<TableRow> &rows)
         for (int c = 0; c < kTableColumns; ++c) {
             if (c > 0)
                 out += QLatin1Char(';');
-            const QString &f = row[c];
+            QString f = row[c];
+            // A spreadsheet would run a field that starts like a formula, and what pupils
+            // type is outside input: such a field gets the apostrophe that keeps it text.
+            if (f.size() > 1 && QStringLiteral("=+-@").contains(f.front()))
+                f.prepend(QLatin1Char('\''));
             const bool quote = f.contains(QLatin1Char(';')) || f.contains(QLatin1Char('"'))
                                || f.contains(QLatin1Char('\r')) || f.contains(QLatin1Char('\n'))
                                || (!f.isEmpty() && (f.front().isSpace() || f.back().isSpace()));

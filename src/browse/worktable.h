@@ -28,7 +28,8 @@ QList<TableRow> WorkTableRows(const ConfigLines &config, const QString &baseFold
 
 // The table as CSV for the Russian locale: UTF-8 with a byte-order mark, ";" between
 // fields, CR LF after every row, a field quoted when it holds ";", a quotation mark, a
-// line break or blanks at an end.
+// line break or blanks at an end; a field that would read as a formula ("=", "+", "-"
+// or "@" and more after it) starts with an apostrophe.
 QByteArray WorkTableCsv(const QList<TableRow> &rows);
 // The table as an .xlsx workbook: bold frozen header row, widths fitted to the text,
 // the autofilter on. Throws Error when the workbook cannot be built.

@@ -179,6 +179,10 @@ private slots:
         QTest::newRow("line break") << "1\r\n2" << "\"1\r\n2\"";
         QTest::newRow("blank at an end") << " 9" << "\" 9\"";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("formula") << "=HYPERLINK(\"http://x\")" << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+        QTest::newRow("formula after a minus") << "-2+3" << "'-2+3";
+        QTest::newRow("at sign") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("a lone minus is no formula") << "-" << "-";
     }
     void csvFields()
     {
