@@ -25,6 +25,7 @@ PACKAGES_QT5 = \
 PACKAGES_TEST = \
 	poppler-utils \
 	libreoffice-writer-nogui \
+	libreoffice-calc-nogui \
 	xvfb \
 	xauth \
 	imagemagick \
