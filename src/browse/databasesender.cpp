@@ -6,12 +6,12 @@
 #include "platform/prompter.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/savefile.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -30,15 +30,6 @@ struct BusyCursor
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-void writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IoError::cannotWrite(path);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw IoError::cannotWrite(path);
-}
 
 } // namespace
 
@@ -137,7 +128,7 @@ bool DatabaseSender::buildExport(const QStringList &rowFiles)
     {
         BusyCursor busy;
         try {
-            writeWhole(staging + QStringLiteral("Autorun.inf"), autorunBytes());
+            SaveWholeFile(staging + QStringLiteral("Autorun.inf"), autorunBytes());
             // Without the viewer the works still travel; the receiving side can open
             // them with a viewer of its own.
             WriteModule(ModuleKind::Viewer, staging + QStringLiteral("Viewer.exe"));

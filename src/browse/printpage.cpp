@@ -3,11 +3,11 @@
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/savefile.h"
 #include "store/linereader.h"
 #include "store/schoolfile.h"
 #include "store/workfile.h"
 
-#include <QSaveFile>
 
 namespace lumo {
 namespace {
@@ -75,11 +75,7 @@ QString WritePrintPage(const QStringList &workFiles, const std::optional<QByteAr
 {
     const QByteArray bytes = PrintPageBytes(workFiles, heading);
     const QString path = PrintPagePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IoError::cannotWrite(path);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw IoError::cannotWrite(path);
+    SaveWholeFile(path, bytes);
     return path;
 }
 

@@ -39,6 +39,13 @@ WorkFiler::WorkFiler(Prompter &prompter, Launcher &launcher, const QString &prog
 QString WorkFiler::nothingSelectedText() { return QStringLiteral("Ничего не выбрано"); }
 QString WorkFiler::cannotWriteText() { return QStringLiteral("Невозможно записать файл"); }
 QString WorkFiler::deleteQuestionText() { return QStringLiteral("Вы действительно хотите удалить участников?"); }
+QString WorkFiler::addFailedText(const QString &target, const QString &kept)
+{
+    return QStringLiteral("Невозможно записать файл \"%1\". Работа не внесена в базу; она сохранена в файле "
+                          "\"%2\", её можно внести в базу кнопкой \"Импорт\".")
+        .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(kept));
+}
+
 QString WorkFiler::importFilter() { return QStringLiteral("Данные|*.ldx|Все файлы|*.*"); }
 
 QString WorkFiler::entryProgram() const
@@ -61,16 +68,6 @@ void WorkFiler::runEntry(const QString &argument)
         m_hook(false);
 }
 
-QString WorkFiler::fileInto(const QString &source, const QString &folder)
-{
-    QDir().mkpath(folder);
-    const QString target = NextFreeWorkName(folder);
-    if (!CopyWorkFile(source, target)) {
-        m_prompter.error(cannotWriteText());
-        return QString();
-    }
-    return target;
-}
 
 QString WorkFiler::addWork()
 {
@@ -84,10 +81,20 @@ QString WorkFiler::addWork()
     const std::optional<int> g = GroupOfWork(temp);
     if (!g)
         return QString();
-    const QString filed = fileInto(temp, GroupFolder(m_baseFolder, *g));
-    if (!filed.isEmpty())
-        QFile::remove(temp);
-    return filed;
+    const QString folder = GroupFolder(m_baseFolder, *g);
+    QDir().mkpath(folder);
+    const QString target = NextFreeWorkName(folder);
+    if (!CopyWorkFile(temp, target)) {
+        // The pupil's work is never lost: it moves out of the way of the next add, which
+        // clears the temporary name, and the message says where it went.
+        QString kept = NextFreeWorkName(TempFolder());
+        if (!QFile::rename(temp, kept))
+            kept = temp;
+        m_prompter.error(addFailedText(target, kept));
+        return QString();
+    }
+    QFile::remove(temp);
+    return target;
 }
 
 WorkFiler::ImportResult WorkFiler::importFile(const QString &file)

@@ -57,13 +57,12 @@ public:
 
     static QString nothingSelectedText();
     static QString cannotWriteText();
+    // A new work that could not be filed: the target that failed and where the work is kept.
+    static QString addFailedText(const QString &target, const QString &kept);
     static QString deleteQuestionText();
     static QString importFilter();
 
 private:
-    // Copies into folder under the smallest free number; the target, or empty after a
-    // failed copy (its message shown).
-    QString fileInto(const QString &source, const QString &folder);
     void runEntry(const QString &argument);
 
     Prompter &m_prompter;

@@ -6,6 +6,7 @@
 #include "store/errors.h"
 #include "store/linereader.h"
 #include "store/nominations.h"
+#include "store/readfile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -32,7 +33,7 @@ public:
     explicit WorkImage(const QString &path)
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!openRegularFile(file))
             throw IoError::cannotOpen(path);
         m_bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)

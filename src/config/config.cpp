@@ -4,6 +4,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/readfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,16 +13,10 @@ namespace lumo {
 
 QByteArray currentConfigBytes()
 {
-    if (QFileInfo(kConfigFileName).isFile()) {
-        QFile f(kConfigFileName);
-        if (!f.open(QIODevice::ReadOnly))
-            throw IoError::cannotOpen(QFileInfo(f).absoluteFilePath());
-        QByteArray bytes = f.readAll();
-        // A read that stops half way must not pass for a shorter configuration.
-        if (f.error() != QFileDevice::NoError)
-            throw IoError::cannotRead(QFileInfo(f).absoluteFilePath());
-        return bytes;
-    }
+    const QFileInfo info(kConfigFileName);
+    // A pipe or device under the name is an unreadable file, not a reason to wait.
+    if (info.isFile() || (info.exists() && !info.isDir()))
+        return readWholeFile(info.absoluteFilePath());
     return builtinConfigBytes();
 }
 

@@ -5,10 +5,10 @@
 #include "platform/prompter.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace lumo {
 
@@ -34,8 +34,15 @@ void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic)
     } catch (const IoError &) {
         // No temporary folder: the same as a copy that cannot be written.
     }
-    QSaveFile out(target);
-    if (page.isEmpty() || target.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit()) {
+    bool written = false;
+    if (!page.isEmpty() && !target.isEmpty()) {
+        try {
+            SaveWholeFile(target, page);
+            written = true;
+        } catch (const IoError &) {
+        }
+    }
+    if (!written) {
         prompter.information(QStringLiteral("Отсутсвует справка в данной версии программы"));
         return;
     }

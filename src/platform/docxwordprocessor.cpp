@@ -2,8 +2,8 @@
 
 #include "platform/ooxmlpackage.h"
 #include "store/errors.h"
+#include "store/savefile.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -342,12 +342,7 @@ QByteArray DocxWordProcessor::docx() const
 
 void DocxWordProcessor::save(const QString &path) const
 {
-    const QByteArray bytes = docx();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw IoError::cannotWrite(path);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw IoError::cannotWrite(path);
+    SaveWholeFile(path, docx());
 }
 
 } // namespace lumo

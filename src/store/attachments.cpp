@@ -2,9 +2,9 @@
 
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/savefile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 #include <cstring>
 
@@ -210,9 +210,7 @@ bool ExtractAttachment(const QString &workPath, TagRange attachment, const QStri
     const std::optional<QByteArray> bytes = DecodeAttachment(workPath, attachment);
     if (!bytes)
         return false;
-    QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
-        throw IoError::cannotWrite(targetPath);
+    SaveWholeFile(targetPath, *bytes);
     return true;
 }
 

@@ -2,12 +2,13 @@
 
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/readfile.h"
+#include "store/savefile.h"
 #include "store/workfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -50,29 +51,25 @@ bool isRealFolder(const QFileInfo &info)
 bool copyBytes(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!openRegularFile(in))
         return false;
     // A failed copy leaves an existing target as it was.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    try {
+        SaveFile out(target);
+        QByteArray buf(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = in.read(buf.data(), buf.size());
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            out.write(buf.constData(), got);
+        }
+        out.commit();
+        return true;
+    } catch (const IoError &) {
         return false;
-    QByteArray buf(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(buf.data(), buf.size());
-        if (got < 0) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
-        if (got == 0)
-            break;
-        if (out.write(buf.constData(), got) != got) {
-            out.cancelWriting();
-            out.commit();
-            return false;
-        }
     }
-    return out.commit();
 }
 
 bool copyTree(const QString &source, const QString &target, bool stopOnFailure, bool replaceExisting,

@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "store/qtcompat.h"
+#include "store/readfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,7 +46,7 @@ bool onlyBlanks(const char *p, const char *e)
 
 LineReader::LineReader(const QString &path) : m_path(path), m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!openRegularFile(m_file, QIODevice::Unbuffered))
         throw IoError::cannotOpen(path);
     // Most files are small work files: do not pay for a large buffer they never fill.
     const qint64 size = m_file.size();

@@ -3,13 +3,14 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/readfile.h"
+#include "store/savefile.h"
 #include "store/tagged.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace lumo {
@@ -43,17 +44,6 @@ int findKeyLine(const Lines &lines, const QByteArray &key)
     return -1;
 }
 
-void saveWhole(const QString &path, const QByteArray &bytes)
-{
-    // A read-only file stays protected even though a rename could replace it.
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
-        throw IoError::cannotWrite(path);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw IoError::cannotWrite(path);
-}
-
 QByteArray toBytes(const QString &text)
 {
     return cp1251::fromUnicode(text).value_or(QByteArray());
@@ -64,7 +54,7 @@ QByteArray toBytes(const QString &text)
 QByteArray ContentKey(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         throw IoError::cannotOpen(path);
     QCryptographicHash hash(QCryptographicHash::Md5);
     if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
@@ -77,7 +67,7 @@ QByteArray ReadNomination(const QString &folder, const QString &workFile)
     const QString comments = commentsPath(folder);
     if (!QFileInfo(comments).isFile() || !QFileInfo(workFile).isFile())
         return {};
-    const Lines lines = readFileLines(comments);
+    const Lines lines = readLinesAnyBreak(comments);
     const int i = findKeyLine(lines, ContentKey(workFile));
     if (i < 0)
         return {};
@@ -91,7 +81,7 @@ void WriteNomination(const QString &folder, const QString &workFile, const QByte
     const QString comments = commentsPath(folder);
     Lines lines;
     if (QFileInfo(comments).exists())
-        lines = readFileLines(comments);
+        lines = readLinesAnyBreak(comments);
     const QByteArray key = ContentKey(workFile);
     const QByteArray line = key + '=' + value;
     const int i = findKeyLine(lines, key);
@@ -99,7 +89,7 @@ void WriteNomination(const QString &folder, const QString &workFile, const QByte
         lines[i] = line;
     else
         lines.append(line);
-    saveWhole(comments, joinCrLf(lines));
+    SaveWholeFile(comments, joinCrLf(lines));
 }
 
 NominationRecord ParseNomination(const QByteArray &value, const QLocale &locale, bool *valid)

@@ -3,8 +3,10 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/readfile.h"
+#include "store/savefile.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace lumo {
 namespace {
@@ -166,18 +168,14 @@ QByteArray schoolFileBytes(const std::array<QByteArray, kSchoolLineCount> &data)
 
 void writeSchoolFile(const QString &path, const std::array<QByteArray, kSchoolLineCount> &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw IoError::cannotWrite(path);
-    const QByteArray bytes = schoolFileBytes(data);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw IoError::cannotWrite(path);
+    SaveWholeFile(path, schoolFileBytes(data));
 }
 
 std::optional<Lines> readSchoolData(const QString &path)
 {
-    // ReadTag answers none for a missing file and for a file without the tag.
-    return ReadTag(path, "data");
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return ReadTag(readLinesAnyBreak(path), "data");
 }
 
 } // namespace lumo

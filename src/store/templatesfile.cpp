@@ -4,9 +4,10 @@
 #include "store/errors.h"
 #include "store/linereader.h"
 #include "store/qtcompat.h"
+#include "store/readfile.h"
+#include "store/savefile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace lumo {
@@ -29,15 +30,37 @@ Lines evenIndex(const Lines &file)
     return index;
 }
 
+// The names (letter case folded) that HasTag finds in the file, all in one pass: a name
+// counts once a closing line follows one of its opening lines.
+QSet<QByteArray> closedTagNames(const Lines &file)
+{
+    QSet<QByteArray> closed;
+    if (file.size() < 2)
+        return closed; // too short for any tag, as FindTag has it
+    QSet<QByteArray> opened;
+    for (const QByteArray &raw : file) {
+        const std::string_view t = cp1251::trimControl(std::string_view(raw.constData(), size_t(raw.size())));
+        if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+            continue;
+        const QByteArray inner = cp1251::asciiLower(QByteArray(t.data() + 1, qsizetype(t.size() - 2)));
+        // "[/x]" closes x and, for an id that itself starts with "/", opens "/x".
+        if (inner.startsWith('/') && opened.contains(inner.mid(1)))
+            closed.insert(inner.mid(1));
+        opened.insert(inner);
+    }
+    return closed;
+}
+
 } // namespace
 
 TemplatesFile::TemplatesFile(QString path) : m_path(std::move(path)) {}
 
 std::optional<Lines> TemplatesFile::readAll() const
 {
-    if (!QFileInfo(m_path).isFile())
+    // Only a missing file is no file; a pipe or a device under the name is unreadable.
+    if (!QFileInfo::exists(m_path))
         return std::nullopt;
-    return readFileLines(m_path);
+    return readLinesAnyBreak(m_path);
 }
 
 void TemplatesFile::load()
@@ -48,8 +71,9 @@ void TemplatesFile::load()
     if (!file || !HasTag(*file, kIndexTag))
         return;
     const Lines index = evenIndex(*file);
+    const QSet<QByteArray> sections = closedTagNames(*file);
     for (int i = 0; i + 1 < index.size(); i += 2) {
-        if (!HasTag(*file, index[i + 1]))
+        if (!sections.contains(cp1251::asciiLower(index[i + 1])))
             continue;
         m_names.append(index[i]);
         m_ids.append(index[i + 1]);
@@ -93,14 +117,7 @@ void TemplatesFile::appendSection(Lines &out, const QByteArray &id, const QByteA
 
 void TemplatesFile::write(const Lines &lines) const
 {
-    // A read-only file stays protected even though a rename could replace it.
-    const QFileInfo info(m_path);
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
-        throw IoError::cannotWrite(m_path);
-    const QByteArray bytes = joinCrLf(lines);
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw IoError::cannotWrite(m_path);
+    SaveWholeFile(m_path, joinCrLf(lines));
 }
 
 int TemplatesFile::add(const QByteArray &name, const QByteArray &editorText)

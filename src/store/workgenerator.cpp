@@ -3,12 +3,12 @@
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/savefile.h"
 #include "store/linereader.h"
 #include "store/qtcompat.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -366,10 +366,7 @@ QStringList GenerateBase(const QString &base, const Lines &config, int works, in
         throw IoError::cannotWrite(base);
     const QString info = QDir(base).filePath(QStringLiteral("info.ldx"));
     if (!QFileInfo::exists(info)) {
-        QSaveFile f(info);
-        const QByteArray bytes = joinCrLf(schoolFileLines(gen.schoolData()));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-            throw IoError::cannotWrite(info);
+        SaveWholeFile(info, joinCrLf(schoolFileLines(gen.schoolData())));
     }
 
     QTemporaryDir staging;
@@ -381,11 +378,7 @@ QStringList GenerateBase(const QString &base, const Lines &config, int works, in
         WorkRecord w = gen.next();
         if (attachmentKb > 0) {
             const QString path = staging.filePath(attachmentName);
-            QFile f(path);
-            const QByteArray bytes = gen.attachmentBytes(i, qsizetype(attachmentKb) * 1024);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-                throw IoError::cannotWrite(path);
-            f.close();
+            SaveWholeFile(path, gen.attachmentBytes(i, qsizetype(attachmentKb) * 1024));
             w.attachments.append({attachmentName, staging.path()});
         }
         const QString folder = GroupFolder(base, w.group);

@@ -4,10 +4,11 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/readfile.h"
+#include "store/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 #include <vector>
 
@@ -22,11 +23,7 @@ constexpr size_t kReadChunk = kAttachmentLineBytes * 4096;
 class Output
 {
 public:
-    explicit Output(const QString &path) : m_path(path), m_file(path), m_buf(kOutBuffer)
-    {
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            throw IoError::cannotWrite(path);
-    }
+    explicit Output(const QString &path) : m_file(path), m_buf(kOutBuffer) {}
 
     char *reserve(size_t n)
     {
@@ -55,21 +52,18 @@ public:
     {
         if (m_used == 0)
             return;
-        if (m_file.write(m_buf.data(), qint64(m_used)) != qint64(m_used))
-            throw IoError::cannotWrite(m_path);
+        m_file.write(m_buf.data(), qint64(m_used));
         m_used = 0;
     }
 
     void commit()
     {
         flush();
-        if (!m_file.commit())
-            throw IoError::cannotWrite(m_path);
+        m_file.commit();
     }
 
 private:
-    QString m_path;
-    QSaveFile m_file;
+    SaveFile m_file;
     std::vector<char> m_buf;
     size_t m_used = 0;
 };
@@ -185,7 +179,7 @@ bool writeFromFolder(Output &out, int k, const AttachmentRow &row, const QByteAr
     if (!QFileInfo(path).isFile())
         return false;
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!openRegularFile(in, QIODevice::Unbuffered))
         throw IoError::cannotOpen(path);
     const qint64 total = in.size();
     std::vector<unsigned char> chunk(kReadChunk);

@@ -6,6 +6,7 @@
 #include "platform/recordingwordprocessor.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
+#include "store/readfile.h"
 
 #include <QFile>
 
@@ -32,7 +33,7 @@ int cmdRender(QStringList args)
         toCp1251(heading.first(), QStringLiteral("--heading"));
 
     QFile file(templatePath.first());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file))
         throw IoError::cannotOpen(templatePath.first());
     const QByteArray templateText = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -42,11 +42,13 @@ private slots:
         m_prompter = FakePrompter();
         m_launcher = FakeLauncher();
         QFile::remove(TempWorkFile());
+        QFile::remove(TempFolder() + "LumoDataFile(1).ldx");
     }
     void cleanup()
     {
         delete m_tmp;
         QFile::remove(TempWorkFile());
+        QFile::remove(TempFolder() + "LumoDataFile(1).ldx");
     }
 
     void addFilesIntoNewGroupFolderAsNumberOne()
@@ -116,8 +118,13 @@ private slots:
         w.group = "5";
         moduleSaves(workBytes(w));
         QVERIFY(filer().addWork().isEmpty());
-        QCOMPARE(m_prompter.texts("error"), QStringList{QStringLiteral("Невозможно записать файл")});
-        QCOMPARE(readBytes(TempWorkFile()), workBytes(w));
+        // Moved aside, so that the next add, which clears the temporary name, keeps it.
+        const QString kept = TempFolder() + "LumoDataFile(1).ldx";
+        QCOMPARE(m_prompter.texts("error"), QStringList{WorkFiler::addFailedText(g(5, 1), kept)});
+        QVERIFY(m_prompter.texts("error").first().contains(kept));
+        moduleSaves(QByteArray());
+        filer().addWork();
+        QCOMPARE(readBytes(kept), workBytes(w));
     }
 
     void moduleHookSurroundsTheRun()

@@ -3,10 +3,11 @@
 #include "config/carrier.h"
 #include "config/config.h"
 #include "store/errors.h"
+#include "store/readfile.h"
+#include "store/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 extern "C" {
 extern const char lumo_embed_pupil_begin[];
@@ -35,7 +36,7 @@ bool WriteModule(ModuleKind kind, const QString &target)
     const QString local = moduleFileName(kind);
     if (QFileInfo(local).isFile()) {
         QFile src(local);
-        if (!src.open(QIODevice::ReadOnly))
+        if (!openRegularFile(src))
             throw IoError::cannotOpen(QFileInfo(local).absoluteFilePath());
         image = src.readAll();
     } else {
@@ -45,18 +46,16 @@ bool WriteModule(ModuleKind kind, const QString &target)
     // Written through a save file: an interrupted write must not leave a broken module
     // behind, since a module beside the program is reused as long as it exists.
     const QByteArray plain = stripConfigTrailer(image);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw IoError::cannotWrite(target);
+    SaveFile out(target);
     // The update of the carried configuration: only a program image can take one.
     if (!isExecutableImage(plain)) {
-        out.cancelWriting();
         QFile::remove(target);
         return false;
     }
     const QByteArray trailer = withConfigTrailer(QByteArray(), currentConfigBytes());
-    if (out.write(plain) != plain.size() || out.write(trailer) != trailer.size() || !out.commit())
-        throw IoError::cannotWrite(target);
+    out.write(plain);
+    out.write(trailer);
+    out.commit();
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeGroup
                                       | QFileDevice::ExeOther | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
