@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,12 +55,14 @@ void DocxWordProcessorFactory::finish(WordProcessor &processor)
         if (!file.exists() || attempt >= 1000)
             throw IoError::cannotWrite(path);
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        file.remove();
-        throw IoError::cannotWrite(path);
-    }
+    // The claimed name stays empty until the whole document replaces it.
     file.close();
+    try {
+        SaveWholeFile(path, bytes);
+    } catch (const IoError &) {
+        file.remove();
+        throw;
+    }
     m_lastPath = path;
 
     if (!m_launcher.openDocument(path))

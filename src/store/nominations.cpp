@@ -44,6 +44,20 @@ int findKeyLine(const Lines &lines, const QByteArray &key)
     return -1;
 }
 
+// A stored score: written with this computer's decimal separator or another one's, so
+// "7,5" and "7.5" both read, whatever the separator is here.
+std::optional<double> storedScore(const QByteArray &field, const QLocale &locale)
+{
+    const QString text = cp1251::toUnicode(field);
+    if (const std::optional<double> v = parseScore(text, locale))
+        return v;
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (plain.count(QLatin1Char('.')) > 1)
+        return std::nullopt;
+    return parseScore(plain, QLocale::c());
+}
+
 QByteArray toBytes(const QString &text)
 {
     return cp1251::fromUnicode(text).value_or(QByteArray());
@@ -113,7 +127,7 @@ NominationRecord ParseNomination(const QByteArray &value, const QLocale &locale,
     const int diploma = value.left(s1).trimmed().toInt(&ok);
     if (!ok || diploma < 0 || diploma >= kDiplomaCount)
         return invalid();
-    const std::optional<double> score = parseScore(cp1251::toUnicode(value.mid(s1 + 1, s2 - s1 - 1)), locale);
+    const std::optional<double> score = storedScore(value.mid(s1 + 1, s2 - s1 - 1), locale);
     if (!score)
         return invalid();
     const QByteArray young = value.mid(s2 + 1);

@@ -57,7 +57,12 @@ QByteArray readWholeFile(const QString &path)
 
 QList<QByteArray> readLinesAnyBreak(const QString &path)
 {
-    return splitLinesAnyBreak(readWholeFile(path));
+    QByteArray bytes = readWholeFile(path);
+    // A UTF-8 byte-order mark from another editor would hide the first line's tag or
+    // key; the rewrite, in code page 1251, goes without it.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return splitLinesAnyBreak(bytes);
 }
 
 } // namespace lumo

@@ -18,7 +18,8 @@ QByteArray readWholeFile(const QString &path);
 
 // The lines of a small text file the suite rewrites whole (comments.ldx, templates.ldx,
 // info.ldx), split at CR LF, LF and a lone CR, so that no line end of another editor
-// merges lines. Throws IoError as readWholeFile does.
+// merges lines; a UTF-8 byte-order mark in front is dropped. Throws IoError as
+// readWholeFile does.
 QList<QByteArray> readLinesAnyBreak(const QString &path);
 
 } // namespace lumo

@@ -1,5 +1,6 @@
 #include "store/schoolfile.h"
 
+#include "store/readfile.h"
 #include "store/tagged.h"
 
 #include <QDir>
@@ -12,10 +13,11 @@ std::optional<Lines> schoolData(const QString &workPath)
     const QString path = schoolFileForWork(workPath);
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    const std::optional<Lines> level = ReadTag(path, "level");
+    const Lines file = readLinesAnyBreak(path);
+    const std::optional<Lines> level = ReadTag(file, "level");
     if (!level || level->isEmpty() || level->first() != "s")
         return std::nullopt;
-    return ReadTag(path, "data");
+    return ReadTag(file, "data");
 }
 } // namespace
 

@@ -75,9 +75,11 @@ private slots:
         QTest::newRow("empty") << QByteArray() << kRussian << true << 0 << 0.0 << false;
         QTest::newRow("0;0;0") << QByteArray("0;0;0") << kRussian << true << 0 << 0.0 << false;
         QTest::newRow("russian comma") << QByteArray("2;7,5;0") << kRussian << true << 2 << 7.5 << false;
-        QTest::newRow("point under russian") << QByteArray("2;7.5;0") << kRussian << false << 0 << 0.0 << false;
+        // Written on a computer with the other decimal separator: still whole.
+        QTest::newRow("point under russian") << QByteArray("2;7.5;1") << kRussian << true << 2 << 7.5 << true;
         QTest::newRow("point under C") << QByteArray("2;7.5;1") << kC << true << 2 << 7.5 << true;
-        QTest::newRow("comma under C") << QByteArray("2;1,5;0") << kC << false << 0 << 0.0 << false;
+        QTest::newRow("comma under C") << QByteArray("3;1,5;1") << kC << true << 3 << 1.5 << true;
+        QTest::newRow("both separators") << QByteArray("2;1,5.0;0") << kC << false << 0 << 0.0 << false;
         QTest::newRow("negative") << QByteArray("0;-2;0") << kRussian << true << 0 << -2.0 << false;
         QTest::newRow("young any text") << QByteArray("1;3;yes") << kRussian << true << 1 << 3.0 << true;
         QTest::newRow("young empty") << QByteArray("1;3;") << kRussian << true << 1 << 3.0 << false;
@@ -186,6 +188,34 @@ private slots:
                             "no separator line\r\n")
                      + key + "=4;10;1\r\n"
                      "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF=3;2;1\r\n");
+    }
+
+    void rewriteKeepsEveryOtherEntry_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("CR only") << QByteArray() << QByteArray("\r");
+        QTest::newRow("LF only") << QByteArray() << QByteArray("\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("\r\n");
+    }
+    void rewriteKeepsEveryOtherEntry()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(QByteArray, lineEnd);
+        const QByteArray key = ContentKey(m_work);
+        // The entry to replace stands first and last, so that a mark or a lone CR
+        // next to it would hide it or merge its neighbours into it.
+        const QList<QByteArray> others = {"00000000000000000000000000000000=1;1;0", QByteArray("odd\0line", 8),
+                                          "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF=3;2,5;1"};
+        for (bool first : {true, false}) {
+            QList<QByteArray> lines = others;
+            lines.insert(first ? 0 : lines.size(), key + "=2;7,5;0");
+            writeFile(m_base + kCommentsFileName, prefix + lines.join(lineEnd));
+            QCOMPARE(ReadNomination(m_base, m_work), QByteArray("2;7,5;0"));
+            WriteNomination(m_base, m_work, "4;10;1");
+            lines[first ? 0 : lines.size() - 1] = key + "=4;10;1";
+            QCOMPARE(readFile(m_base + kCommentsFileName), lines.join("\r\n") + "\r\n");
+        }
     }
 
     void keyFollowsContent()

@@ -205,6 +205,11 @@ private slots:
         QTest::newRow("17 lines") << schoolFile("s", 17) << 17;
         QTest::newRow("18 lines") << schoolFile("s", 18) << 18;
         QTest::newRow("no data tag") << QByteArray("[level]\r\ns\r\n[/level]\r\n") << -1;
+        QByteArray crOnly = schoolFile("s", 18);
+        crOnly.replace("\r\n", "\r");
+        QTest::newRow("CR only") << crOnly << 18;
+        QTest::newRow("LF only") << schoolFile("s", 18).replace("\r\n", "\n") << 18;
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + schoolFile("s", 18) << 18;
     }
     void readData()
     {

@@ -136,6 +136,31 @@ private slots:
                                               "[t0]\r\na\r\n[/t0]\r\n[t2]\r\nc\r\n[/t2]\r\n"));
     }
 
+    void changeKeepsTheOtherTemplates_data()
+    {
+        QTest::addColumn<QByteArray>("prefix");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::newRow("CR only") << QByteArray() << QByteArray("\r");
+        QTest::newRow("LF only") << QByteArray() << QByteArray("\n");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("\r\n");
+    }
+    void changeKeepsTheOtherTemplates()
+    {
+        QFETCH(QByteArray, prefix);
+        QFETCH(QByteArray, lineEnd);
+        const QList<QByteArray> lines = {"[templates]", "A", "t0", "B", "t1", "[/templates]", "[t0]", "a",
+                                         "[/t0]", "[t1]", QByteArray("b\0one", 5), "b two", "[/t1]"};
+        writeFile(m_path, prefix + lines.join(lineEnd) + lineEnd);
+        TemplatesFile store(m_path);
+        store.load();
+        QCOMPARE(store.names(), (QList<QByteArray>{"A", "B"}));
+        store.save(0, "new");
+        QCOMPARE(readFile(m_path), QByteArray("[templates]\r\nA\r\nt0\r\nB\r\nt1\r\n[/templates]\r\n"
+                                              "[t0]\r\nnew\r\n[/t0]\r\n[t1]\r\nb\0one\r\nb two\r\n[/t1]\r\n", 86));
+        QCOMPARE(store.add("C", "c"), 2);
+        QCOMPARE(store.text(1).value_or("(none)"), QByteArray("b\0one\r\nb two", 12));
+    }
+
     void readOnlyFileFailsAndChangesNothing()
     {
         const QByteArray before = "[templates]\r\nA\r\nt0\r\n[/templates]\r\n[t0]\r\na\r\n[/t0]\r\n";
