@@ -291,6 +291,13 @@ bool TfrmSchoolMain::reloadConfig()
     }
     m_config = std::move(*config);
     m_configLoaded = true;
+    // Told once: the window reloads the configuration at every activation.
+    if (!m_damageReported) {
+        m_damageReported = true;
+        const QString damage = configDamageMessage();
+        if (!damage.isEmpty())
+            m_services.prompter.error(damage);
+    }
     return true;
 }
 

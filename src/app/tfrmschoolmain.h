@@ -92,6 +92,7 @@ private:
     QString m_baseFolder;
     ConfigLines m_config;
     bool m_configLoaded = false;
+    bool m_damageReported = false;
     bool m_ended = false;
     bool m_centred = false;
 

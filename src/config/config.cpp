@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace lumo {
 
@@ -37,6 +38,72 @@ QString configMissingMessage()
 {
     return QStringLiteral("Несконфигурированная программа, обратитесь к разработчику.\n\n"
                           "Возможно ваша программа не является подлинной, или просто повреждена.");
+}
+
+namespace {
+
+// Text with bytes above 0x7F that all form UTF-8 sequences: code page 1251 Russian text
+// practically never does (a capital letter, 0xC0-0xDF, would need a byte 0x80-0xBF next).
+bool looksLikeUtf8(const QByteArray &bytes)
+{
+    bool multiByte = false;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        int follow = 0;
+        if (b < 0x80)
+            follow = 0;
+        else if (b >= 0xC2 && b <= 0xDF)
+            follow = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            follow = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            follow = 3;
+        else
+            return false;
+        if (i + follow >= n && follow > 0)
+            return false;
+        for (int k = 1; k <= follow; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        multiByte = multiByte || follow > 0;
+        i += follow + 1;
+    }
+    return multiByte;
+}
+
+} // namespace
+
+QString configDamageText(const QByteArray &bytes)
+{
+    QStringList faults;
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    if (looksLikeUtf8(mark ? bytes.mid(3) : bytes))
+        faults << QStringLiteral("текст записан в кодировке UTF-8, а не Windows-1251");
+    else if (mark)
+        faults << QStringLiteral("в начале файла стоит метка порядка байтов UTF-8");
+    const ConfigLines config = ConfigLinesFromBytes(bytes);
+    const std::optional<Lines> symposiums = SymposiumPart(config, "symposyoms");
+    if (!symposiums || symposiums->isEmpty())
+        faults << QStringLiteral("нет списка симпозиумов");
+    if (GroupChoices(config).size() < 2)
+        faults << QStringLiteral("нет ни одной возрастной группы");
+    if (faults.isEmpty())
+        return QString();
+    return QStringLiteral("Файл %1 повреждён: %2.").arg(kConfigFileName, faults.join(QStringLiteral("; ")));
+}
+
+QString configDamageMessage()
+{
+    const QFileInfo info(kConfigFileName);
+    if (!info.isFile())
+        return QString();
+    try {
+        const QByteArray bytes = readWholeFile(info.absoluteFilePath());
+        return bytes.isEmpty() ? QString() : configDamageText(bytes);
+    } catch (const IoError &) {
+        return QString();
+    }
 }
 
 Lines GroupChoices(const ConfigLines &config)

@@ -25,6 +25,14 @@ std::optional<ConfigLines> LoadConfig();
 ConfigLines ConfigLinesFromBytes(const QByteArray &bytes);
 QString configMissingMessage();
 
+// What is plainly wrong with a configuration text that loads (a UTF-8 byte-order mark or
+// UTF-8 text, no symposium list, no age group), as one message naming config.txt; empty
+// when nothing is. The program goes on with such a file as before.
+QString configDamageText(const QByteArray &bytes);
+// configDamageText of config.txt in the working directory; empty when there is none
+// (the built-in copy is sound) or it cannot be read (its readers report that).
+QString configDamageMessage();
+
 // Entry 0 "Все;Показать участников всех возрастных групп", then caption;description of
 // group1, group2, ... up to the first missing group number.
 Lines GroupChoices(const ConfigLines &config);

@@ -1,4 +1,5 @@
 // lumo-tool: the windows' answers without a window, through the same library code.
+#include "config/config.h"
 #include "store/errors.h"
 #include "tool/common.h"
 
@@ -75,6 +76,9 @@ int main(int argc, char **argv)
             std::printf("usage: lumo-tool %s\n", c.synopsis);
             return 0;
         }
+        const QByteArray damage = lumo::configDamageMessage().toUtf8();
+        if (!damage.isEmpty())
+            std::fprintf(stderr, "lumo-tool: %s\n", damage.constData());
         try {
             const int rc = c.run(args);
             std::fflush(stdout);

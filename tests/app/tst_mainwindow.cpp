@@ -72,6 +72,7 @@ private slots:
     void helpOpensTheHelpPage();
     void linksSwitchPages();
     void changedConfigReachesNextActivation();
+    void damagedConfigIsReportedOnce();
     void aboutLinksOpenTheirPages();
     void progressDotsContinueAcrossShowings();
 
@@ -350,6 +351,23 @@ void TestMainWindow::changedConfigReachesNextActivation()
     activate(w.get());
     QCOMPARE(GroupChoices(w->currentConfig()).mid(1), Lines{"Gamma;about Gamma"});
     QVERIFY(m_prompter.texts(QStringLiteral("error")).isEmpty());
+}
+
+void TestMainWindow::damagedConfigIsReportedOnce()
+{
+    QVERIFY(QDir().mkdir(m_program->filePath(QStringLiteral("base"))));
+    writeFile(m_program->filePath(QStringLiteral("base/info.ldx")), validSchoolInfo());
+    const QByteArray config = configWithGroups({});
+    writeFile(m_work->filePath(QStringLiteral("config.txt")), config);
+    auto w = makeWindow();
+    activate(w.get());
+    QWidget other;
+    activate(&other);
+    activate(w.get());
+    QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList{configDamageText(config)});
+    QVERIFY(configDamageText(config).contains(QStringLiteral("config.txt")));
+    QCOMPARE(m_ends, 0);
+    QCOMPARE(w->currentConfig(), ConfigLinesFromBytes(config));
 }
 
 void TestMainWindow::aboutLinksOpenTheirPages()

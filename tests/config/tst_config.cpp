@@ -424,6 +424,39 @@ private slots:
         QCOMPARE(LoadConfig(), std::optional<ConfigLines>(lines));
     }
 
+    void damage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // empty: sound
+        const QByteArray good(kSmallConfig);
+        const QString head = QStringLiteral("Файл config.txt повреждён: ");
+        QTest::newRow("sound, code page 1251") << good << QString();
+        // The mark hides the first tag: the symposium list is gone too.
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + good
+                                         << head + QStringLiteral("в начале файла стоит метка порядка байтов UTF-8; нет списка симпозиумов.");
+        QByteArray utf8 = good;
+        utf8.replace("2.1.\xE0", "2.1.\xD0\xB0").replace("2.1.\xC0", "2.1.\xD0\x90");
+        QTest::newRow("UTF-8 text") << utf8 << head + QStringLiteral("текст записан в кодировке UTF-8, а не Windows-1251.");
+        QTest::newRow("UTF-8 text with its mark") << "\xEF\xBB\xBF" + utf8
+                                                  << head + QStringLiteral("текст записан в кодировке UTF-8, а не Windows-1251; нет списка симпозиумов.");
+        QTest::newRow("no symposiums") << QByteArray(good).replace("[1]One\r\n[2]Two \r\n", "")
+                                       << head + QStringLiteral("нет списка симпозиумов.");
+        QTest::newRow("no groups") << good.left(good.indexOf("[groups]"))
+                                   << head + QStringLiteral("нет ни одной возрастной группы.");
+    }
+    void damage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QCOMPARE(configDamageText(bytes), message);
+        writeConfigTxt(bytes);
+        QCOMPARE(configDamageMessage(), message);
+        // Loaded as before all the same.
+        QCOMPARE(LoadConfig(), std::optional<ConfigLines>(ConfigLinesFromBytes(bytes)));
+        QFile::remove(kConfigFileName);
+        QCOMPARE(configDamageMessage(), QString()); // the built-in copy is sound
+    }
+
     void configFolderIsNoConfigFile()
     {
         QVERIFY(QDir().mkdir(kConfigFileName));
