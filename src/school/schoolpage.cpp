@@ -322,8 +322,9 @@ bool SchoolPage::save()
         return false;
     }
     const std::array<QByteArray, kSchoolLineCount> data = schoolDataLines(current);
-    m_caption = data[SchoolCaptionLine];
+    // Throws on a full disk or a read-only file; the old file and caption then stay.
     writeSchoolFile(QDir(m_baseFolder).filePath(kSchoolFileName), data);
+    m_caption = data[SchoolCaptionLine];
     m_services.prompter.information(QStringLiteral("Успешно сохранено"));
     return true;
 }

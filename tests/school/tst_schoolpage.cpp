@@ -1,4 +1,5 @@
 #include "fakes.h"
+#include "fulldisk.h"
 #include "platform/services.h"
 #include "widgets/phoneedit.h"
 #include "school/schoolpage.h"
@@ -292,6 +293,33 @@ private slots:
             QVERIFY2(e.message().contains(QDir::toNativeSeparators(f.infoPath())), qPrintable(e.message()));
         }
         QVERIFY(f.prompter.texts("information").isEmpty());
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        Fixture f(QStringLiteral("disk/base"));
+        lumo::test::FullDisk disk(f.dir.filePath(QStringLiteral("disk")));
+        QVERIFY(QDir().mkpath(f.base));
+        const QByteArray old = "[level]\r\ns\r\n[/level]\r\n[data]\r\nold\r\n[/data]\r\n";
+        {
+            QFile file(f.infoPath());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        f.fillMandatory();
+        disk.fill();
+        QString error;
+        try {
+            f.page->save();
+        } catch (const IoError &e) {
+            error = e.message();
+        }
+        disk.release();
+        QVERIFY2(error.contains(QDir::toNativeSeparators(f.infoPath())), qPrintable(error));
+        QVERIFY(f.prompter.texts("information").isEmpty());
+        QFile file(f.infoPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(f.base).entryList(QDir::Files), QStringList{"info.ldx"});
     }
 
     void touchedIncompletePhoneKeepsTheFocus()
