@@ -20,6 +20,7 @@
 #include "platform/services.h"
 #include "school/schoolpage.h"
 #include "store/errors.h"
+#include "store/schoolinfo.h"
 #include "store/tagged.h"
 
 #include <QDialog>
@@ -263,7 +264,8 @@ void TfrmSchoolMain::creationStage()
     const QString info = m_baseFolder + QStringLiteral("info.ldx");
     bool valid = false;
     try {
-        valid = QFileInfo(info).isFile() && HasTag(info, kWholeText, "data");
+        // Read as the school page reads it: every line end, a byte-order mark dropped.
+        valid = QFileInfo(info).isFile() && readSchoolData(info).has_value();
     } catch (const IoError &e) {
         m_services.prompter.error(e.message());
     }

@@ -54,7 +54,7 @@ Lines AttachmentNames(const QString &workPath);
 // The bytes of the attachment whose f-tag content is the given range; none when it has
 // no "data" tag or the data are damaged (see HexDecoder). Throws IoError.
 std::optional<QByteArray> DecodeAttachment(const QString &workPath, TagRange attachment);
-// Decodes into the target file (written whole through QSaveFile). False, and nothing
+// Decodes into the target file (written whole through SaveFile). False, and nothing
 // written, when the data are damaged. Throws IoError when a file fails.
 bool ExtractAttachment(const QString &workPath, TagRange attachment, const QString &targetPath);
 

@@ -86,7 +86,7 @@ std::array<QByteArray, kSchoolLineCount> schoolDataLines(const SchoolForm &form)
 
 // The whole file: level "s" and the data tag, 23 lines with CR LF.
 QByteArray schoolFileBytes(const std::array<QByteArray, kSchoolLineCount> &data);
-// Writes info.ldx whole through QSaveFile. Throws IoError naming the file.
+// Writes info.ldx whole through SaveFile. Throws IoError naming the file.
 void writeSchoolFile(const QString &path, const std::array<QByteArray, kSchoolLineCount> &data);
 
 // The data lines of a school information file, when it exists and holds a data tag;

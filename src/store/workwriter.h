@@ -66,7 +66,7 @@ std::optional<WorkRecord> LoadWorkRecord(const QString &path);
 // Progress of a write: a text for the progress window and a percentage (-1: none).
 using WorkProgress = std::function<void(const QString &text, int percent)>;
 
-// Writes the whole work file through QSaveFile, so the old file stays intact until the
+// Writes the whole work file through SaveFile, so the old file stays intact until the
 // new one is complete; the target may itself be the source of stored rows. Rows whose
 // file is missing or empty, or whose stored attachment is not found or empty, are passed
 // over, take no number, and are returned by name. Throws IoError when a file cannot be

@@ -24,7 +24,7 @@ QList<StoredDocument> StoredDocuments(const QString &workPath);
 
 enum class ExtractOutcome { Written, Damaged, Missing };
 // Decodes document f<number> of the work into targetPath (written whole through
-// QSaveFile). Throws IoError when a file fails.
+// SaveFile). Throws IoError when a file fails.
 ExtractOutcome ExtractStoredDocument(const QString &workPath, int number, const QString &targetPath);
 
 // The file menu of the work window's document list.
