@@ -49,7 +49,7 @@ bool looksLikeUtf8(const QByteArray &bytes)
     bool multiByte = false;
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes.at(i));
         int follow = 0;
         if (b < 0x80)
             follow = 0;
@@ -64,7 +64,7 @@ bool looksLikeUtf8(const QByteArray &bytes)
         if (i + follow >= n && follow > 0)
             return false;
         for (int k = 1; k <= follow; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+            if ((static_cast<unsigned char>(bytes.at(i + k)) & 0xC0) != 0x80)
                 return false;
         multiByte = multiByte || follow > 0;
         i += follow + 1;
