@@ -1,9 +1,12 @@
-// Loading templates.ldx with n templates, each a few lines long: the index is checked
-// against the sections in one pass, so the time grows with n (reported: the fitted
-// complexity, expected O(N)).
+// Loading templates.ldx with n templates, each a few lines long, and saving one of them:
+// the index is matched with the sections in one pass, so the time grows with n
+// (reported: the fitted complexity, expected O(N)). The file lives in a memory-backed
+// folder when there is one, so that the save's figure is not the disk's.
 #include "store/templatesfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,16 +25,28 @@ QByteArray templatesBytes(int count)
     return index + "[/templates]\r\n" + sections;
 }
 
+QString benchFolder()
+{
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        return QStringLiteral("/dev/shm/lumo-bench-XXXXXX");
+    return QDir::tempPath() + QStringLiteral("/lumo-bench-XXXXXX");
+}
+
+bool writeFixture(const QString &path, int count)
+{
+    QFile f(path);
+    const QByteArray bytes = templatesBytes(count);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 void BM_LoadTemplates(benchmark::State &state)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(benchFolder());
     const QString path = dir.filePath(QStringLiteral("templates.ldx"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(templatesBytes(int(state.range(0)))) < 0) {
+    if (!writeFixture(path, int(state.range(0)))) {
         state.SkipWithError("cannot write the fixture");
         return;
     }
-    f.close();
     lumo::TemplatesFile store(path);
     for (auto _ : state) {
         store.load();
@@ -40,5 +55,21 @@ void BM_LoadTemplates(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LoadTemplates)->RangeMultiplier(2)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_SaveOneTemplate(benchmark::State &state)
+{
+    QTemporaryDir dir(benchFolder());
+    const QString path = dir.filePath(QStringLiteral("templates.ldx"));
+    if (!writeFixture(path, int(state.range(0)))) {
+        state.SkipWithError("cannot write the fixture");
+        return;
+    }
+    lumo::TemplatesFile store(path);
+    store.load();
+    for (auto _ : state)
+        store.save(0, "<b>Changed</b>");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SaveOneTemplate)->RangeMultiplier(2)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace

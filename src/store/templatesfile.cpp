@@ -8,7 +8,10 @@
 #include "store/savefile.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <string_view>
+#include <vector>
 
 namespace lumo {
 namespace {
@@ -30,26 +33,72 @@ Lines evenIndex(const Lines &file)
     return index;
 }
 
-// The names (letter case folded) that HasTag finds in the file, all in one pass: a name
-// counts once a closing line follows one of its opening lines.
-QSet<QByteArray> closedTagNames(const Lines &file)
+// The sections of a file, found for every tag name in one pass with FindTag's rule (one
+// stack of pending openings per name), so that a file of n templates costs one pass
+// rather than one pass per template.
+class Sections
 {
-    QSet<QByteArray> closed;
-    if (file.size() < 2)
-        return closed; // too short for any tag, as FindTag has it
-    QSet<QByteArray> opened;
-    for (const QByteArray &raw : file) {
-        const std::string_view t = cp1251::trimControl(std::string_view(raw.constData(), size_t(raw.size())));
-        if (t.size() < 2 || t.front() != '[' || t.back() != ']')
-            continue;
-        const QByteArray inner = cp1251::asciiLower(QByteArray(t.data() + 1, qsizetype(t.size() - 2)));
-        // "[/x]" closes x and, for an id that itself starts with "/", opens "/x".
-        if (inner.startsWith('/') && opened.contains(inner.mid(1)))
-            closed.insert(inner.mid(1));
-        opened.insert(inner);
+public:
+    explicit Sections(const Lines &file) : m_file(file)
+    {
+        if (file.size() < 2)
+            return; // too short for any tag, as FindTag has it
+        QHash<QByteArray, State> states;
+        for (int i = 0; i < file.size(); ++i) {
+            const QByteArray &raw = file[i];
+            const std::string_view t = cp1251::trimControl(std::string_view(raw.constData(), size_t(raw.size())));
+            if (t.size() < 2 || t.front() != '[' || t.back() != ']')
+                continue;
+            const QByteArray inner = cp1251::asciiLower(QByteArray(t.data() + 1, qsizetype(t.size() - 2)));
+            // "[/x]" closes x and, for a name that itself starts with "/", opens "/x".
+            if (inner.startsWith('/'))
+                close(states, inner.mid(1), i);
+            State &opened = states[inner];
+            if (!opened.done)
+                opened.pending.push_back(i);
+        }
+        for (auto it = states.cbegin(); it != states.cend(); ++it)
+            if (it->best.found())
+                m_ranges.insert(it.key(), it->best);
     }
-    return closed;
-}
+
+    bool has(const QByteArray &id) const { return m_ranges.contains(cp1251::asciiLower(id)); }
+
+    // As ReadTag joined and trimmed; empty when the section is missing.
+    QByteArray text(const QByteArray &id) const
+    {
+        const TagRange r = m_ranges.value(cp1251::asciiLower(id));
+        if (!r.found())
+            return QByteArray();
+        return joinTrimmed(m_file.mid(r.first, r.last - r.first + 1));
+    }
+
+private:
+    struct State
+    {
+        std::vector<int> pending;
+        TagRange best;
+        bool done = false;
+    };
+
+    static void close(QHash<QByteArray, State> &states, const QByteArray &name, int line)
+    {
+        const auto it = states.find(name);
+        if (it == states.end() || it->done || it->pending.empty())
+            return;
+        const int open = it->pending.back();
+        it->pending.pop_back();
+        if (it->pending.empty()) {
+            it->best = TagRange(open + 1, line - 1);
+            it->done = true;
+        } else if (!it->best.found() || open + 1 < it->best.first) {
+            it->best = TagRange(open + 1, line - 1);
+        }
+    }
+
+    const Lines &m_file;
+    QHash<QByteArray, TagRange> m_ranges;
+};
 
 } // namespace
 
@@ -71,9 +120,9 @@ void TemplatesFile::load()
     if (!file || !HasTag(*file, kIndexTag))
         return;
     const Lines index = evenIndex(*file);
-    const QSet<QByteArray> sections = closedTagNames(*file);
+    const Sections sections(*file);
     for (int i = 0; i + 1 < index.size(); i += 2) {
-        if (!sections.contains(cp1251::asciiLower(index[i + 1])))
+        if (!sections.has(index[i + 1]))
             continue;
         m_names.append(index[i]);
         m_ids.append(index[i + 1]);
@@ -97,11 +146,6 @@ std::optional<QByteArray> TemplatesFile::text(int index) const
     if (!section)
         return std::nullopt;
     return joinTrimmed(*section);
-}
-
-QByteArray TemplatesFile::sectionText(const Lines &file, const QByteArray &id) const
-{
-    return joinTrimmed(ReadTag(file, id).value_or(Lines()));
 }
 
 void TemplatesFile::appendSection(Lines &out, const QByteArray &id, const QByteArray &text)
@@ -145,8 +189,9 @@ int TemplatesFile::add(const QByteArray &name, const QByteArray &editorText)
         out.append(id);
         out.append("[/" + kIndexTag + "]");
         appendSection(out, id, editorText);
+        const Sections sections(*file);
         for (const QByteArray &old : m_ids)
-            appendSection(out, old, sectionText(*file, old));
+            appendSection(out, old, sections.text(old));
         write(out);
     } else {
         id = "t0";
@@ -172,9 +217,10 @@ void TemplatesFile::remove(int index)
         if (i != index)
             out << m_names[i] << m_ids[i];
     out.append("[/" + kIndexTag + "]");
+    const Sections sections(file);
     for (int i = 0; i < count(); ++i)
         if (i != index)
-            appendSection(out, m_ids[i], sectionText(file, m_ids[i]));
+            appendSection(out, m_ids[i], sections.text(m_ids[i]));
     write(out);
     m_names.removeAt(index);
     m_ids.removeAt(index);
@@ -188,8 +234,9 @@ void TemplatesFile::save(int index, const QByteArray &editorText)
     for (int i = 0; i < count(); ++i)
         out << m_names[i] << m_ids[i];
     out.append("[/" + kIndexTag + "]");
+    const Sections sections(file);
     for (int i = 0; i < count(); ++i)
-        appendSection(out, m_ids[i], i == index ? editorText : sectionText(file, m_ids[i]));
+        appendSection(out, m_ids[i], i == index ? editorText : sections.text(m_ids[i]));
     write(out);
 }
 

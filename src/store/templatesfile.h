@@ -48,7 +48,6 @@ public:
 
 private:
     std::optional<Lines> readAll() const;
-    QByteArray sectionText(const Lines &file, const QByteArray &id) const;
     static void appendSection(Lines &out, const QByteArray &id, const QByteArray &text);
     void write(const Lines &lines) const;
 

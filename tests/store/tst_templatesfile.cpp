@@ -161,6 +161,41 @@ private slots:
         QCOMPARE(store.text(1).value_or("(none)"), QByteArray("b\0one\r\nb two", 12));
     }
 
+    // The sections are found for all templates in one pass; each must be the one the tag
+    // rules find for it alone, in odd files too.
+    void sectionsFollowTheTagRules_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QByteArray>>("names");
+        const QByteArray index = "[templates]\r\nA\r\nt0\r\nB\r\nt1\r\nC\r\n/x\r\n[/templates]\r\n";
+        const QByteArray last = "[t1]\r\nb\r\n[/t1]\r\n";
+        QTest::newRow("nested same name") << index + "[t0]\r\n[t0]\r\nin\r\n[/t0]\r\nout\r\n[/t0]\r\n" + last
+                                          << QList<QByteArray>{"A", "B"};
+        QTest::newRow("closing first") << index + "[/t0]\r\n[t0]\r\na\r\n[/t0]\r\n" + last << QList<QByteArray>{"A", "B"};
+        QTest::newRow("first opening unclosed") << index + "[t0]\r\nx\r\n" + last + "[t0]\r\ny\r\n[/t0]\r\n"
+                                                << QList<QByteArray>{"A", "B"};
+        QTest::newRow("never closed") << index + "[t0]\r\nx\r\n" + last << QList<QByteArray>{"B"};
+        QTest::newRow("case and blanks") << index + "  [T0] \r\na\r\n\t[/t0]\r\n" + last << QList<QByteArray>{"A", "B"};
+        QTest::newRow("id with a slash") << index + last + "[/x]\r\nq\r\n[//X]\r\n" << QList<QByteArray>{"B", "C"};
+    }
+    void sectionsFollowTheTagRules()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QByteArray>, names);
+        writeFile(m_path, bytes);
+        TemplatesFile store(m_path);
+        store.load();
+        QCOMPARE(store.names(), names);
+        QList<QByteArray> before;
+        for (int i = 0; i < store.count(); ++i)
+            before << store.text(i).value_or("(none)");
+        // The last one changes: every other text comes out of the one-pass sections.
+        store.save(store.count() - 1, "new");
+        before.last() = "new";
+        for (int i = 0; i < store.count(); ++i)
+            QCOMPARE(store.text(i).value_or("(none)"), before[i]);
+    }
+
     void readOnlyFileFailsAndChangesNothing()
     {
         const QByteArray before = "[templates]\r\nA\r\nt0\r\n[/templates]\r\n[t0]\r\na\r\n[/t0]\r\n";
