@@ -293,7 +293,9 @@ private slots:
             const QByteArray now = readFile(target);
             QVERIFY2(now == zero || now == one, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
         }
-        // Whatever temporary files the kills left, the lists see the works only.
+        // Whatever temporary files the kills left, the lists see the works only. Where the
+        // file system has no unnamed temporary files, a leftover is named like this one.
+        writeFile(base.work() + QStringLiteral(".aB3xYz"), readFile(base.work()));
         QCOMPARE(ListFiles(base.dir + QStringLiteral("/1/")).size(), kind == QLatin1String("filed copy") ? 2 : 1);
         QCOMPARE(FindFiles(base.dir, QStringLiteral("*.ldx"), true).size(), kind == QLatin1String("filed copy") ? 5 : 4);
         QCOMPARE(NextFreeWorkName(base.dir + QStringLiteral("/1/")),
