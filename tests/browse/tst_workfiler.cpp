@@ -1,11 +1,13 @@
 #include "browse/workfiler.h"
 #include "browse/worklist.h"
 #include "fakes.h"
+#include "fulldisk.h"
 #include "store/database.h"
 #include "store/qtcompat.h"
 #include "workfixture.h"
 
 #include <QTemporaryDir>
+#include <memory>
 #include <QTest>
 
 using namespace lumo;
@@ -111,20 +113,39 @@ private slots:
         QVERIFY(m_prompter.calls.isEmpty());
     }
 
+    void addWithFailedCopyKeepsTheTemporaryFile_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("group folder is a file") << false;
+        QTest::newRow("full disk") << true;
+    }
     void addWithFailedCopyKeepsTheTemporaryFile()
     {
-        writeBytes(m_base + "5", "a file where the group folder should be");
+        QFETCH(bool, fullDisk);
+        std::unique_ptr<FullDisk> disk;
+        if (fullDisk)
+            disk = std::make_unique<FullDisk>(m_base.chopped(1));
+        else
+            writeBytes(m_base + "5", "a file where the group folder should be");
         WorkSpec w;
         w.group = "5";
-        moduleSaves(workBytes(w));
+        const QByteArray bytes = workBytes(w);
+        m_launcher.onRun = [&](const QString &, const QString &arg) {
+            writeBytes(arg, bytes);
+            if (disk)
+                disk->fill();
+        };
         QVERIFY(filer().addWork().isEmpty());
+        if (disk)
+            disk->release();
         // Moved aside, so that the next add, which clears the temporary name, keeps it.
         const QString kept = TempFolder() + "LumoDataFile(1).ldx";
         QCOMPARE(m_prompter.texts("error"), QStringList{WorkFiler::addFailedText(g(5, 1), kept)});
         QVERIFY(m_prompter.texts("error").first().contains(kept));
+        QVERIFY(!QFileInfo::exists(g(5, 1))); // nothing partial or empty filed
         moduleSaves(QByteArray());
         filer().addWork();
-        QCOMPARE(readBytes(kept), workBytes(w));
+        QCOMPARE(readBytes(kept), bytes);
     }
 
     void moduleHookSurroundsTheRun()
