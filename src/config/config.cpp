@@ -1,6 +1,7 @@
 #include "config/config.h"
 
 #include "config/builtin.h"
+#include "config/datafolder.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
@@ -12,8 +13,9 @@ namespace lumo {
 
 QByteArray currentConfigBytes()
 {
-    if (QFileInfo(kConfigFileName).isFile()) {
-        QFile f(kConfigFileName);
+    const QString path = DataFilePath(kConfigFileName);
+    if (QFileInfo(path).isFile()) {
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw IoError::cannotOpen(QFileInfo(f).absoluteFilePath());
         QByteArray bytes = f.readAll();
