@@ -96,12 +96,10 @@ test-qt5: setup-qt5 $(BUILD_QT5)/build.ninja
 bench: setup-test build
 	$(BUILD)/bin/lumo-bench
 
-# The .deb and the .rpm, from a build of their own (Release, installed under /usr).
-package: setup-test
-	cmake -S . -B $(BUILD)-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build $(BUILD)-package -j $(JOBS)
-	cd $(BUILD)-package && cpack
-	@ls -1 $(BUILD)-package/*.deb $(BUILD)-package/*.rpm
+# The .deb and the .rpm of the build (binaries stripped, installed under /usr).
+package: setup-test build
+	cd $(BUILD) && cpack
+	@ls -1 $(BUILD)/lumo*.deb $(BUILD)/lumo*.rpm
 
 # The pictures of the README, taken under a virtual display.
 screenshots: setup-test build
@@ -109,7 +107,7 @@ screenshots: setup-test build
 
 # The database of make run lives in build/bin/base: it is kept, never deleted with the build.
 clean:
-	@for b in $(BUILD) $(BUILD_QT5) $(BUILD)-package; do \
+	@for b in $(BUILD) $(BUILD_QT5); do \
 	  [ -d "$$b" ] || continue; \
 	  if [ -d "$$b/bin/base" ]; then \
 	    find "$$b" -mindepth 1 -maxdepth 1 ! -name bin -exec rm -rf {} +; \
