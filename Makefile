@@ -29,6 +29,7 @@ PACKAGES_TEST = \
 	xvfb \
 	xauth \
 	imagemagick \
+	xdotool \
 	libbenchmark-dev \
 	desktop-file-utils \
 	dpkg-dev \
