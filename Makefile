@@ -31,6 +31,7 @@ PACKAGES_TEST = \
 	imagemagick \
 	xdotool \
 	libbenchmark-dev \
+	python3 \
 	desktop-file-utils \
 	dpkg-dev \
 	file \
@@ -95,7 +96,7 @@ test-qt5: setup-qt5 $(BUILD_QT5)/build.ninja
 	  ctest --output-on-failure --timeout 300 -j $(JOBS)
 
 bench: setup-test build
-	$(BUILD)/bin/lumo-bench
+	tools/bench_table.py $(BUILD)/bin/lumo-bench bench/table.txt
 
 # The .deb and the .rpm of the build (binaries stripped, installed under /usr).
 package: setup-test build
