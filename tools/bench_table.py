@@ -23,7 +23,8 @@ def read_table(path):
 def figure(b):
     if b is None:
         return '—'
-    text = '%.3g %s' % (b['real_time'], b['time_unit'])
+    t = b['real_time']
+    text = ('%.0f %s' if t >= 100 else '%.3g %s') % (t, b['time_unit'])
     for key in ('works_per_s', 'MiB/s_input'):
         if key in b:
             text += ', %.4g %s' % (b[key], key.replace('_', ' '))
