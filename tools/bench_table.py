@@ -65,12 +65,21 @@ def main():
         if b is None:
             continue
         ref = results.get(r['ref']) if r['ref'] else None
+        if r['ref'] and r['ref'].startswith('counter:'):
+            # A benchmark that times its reference itself, alternating, reports it as a counter.
+            key = r['ref'][len('counter:'):]
+            ref_text = '%.3g ms' % b[key] if key in b else '—'
+        else:
+            ref_text = figure(ref) if r['ref'] else '—'
         ratio = None
         if r['ratio_from'] and r['ratio_from'] in results:
             ratio = results[r['ratio_from']].get('ratio')
         elif ref:
             ratio = b['real_time'] / ref['real_time'] if ref['real_time'] else None
-        lines.append([r['name'], figure(b), r['ref'] or '—', figure(ref) if r['ref'] else '—',
+        ref_name = r['ref'] or '—'
+        if ref_name.startswith('counter:'):
+            ref_name = ref_name[len('counter:'):] + ' (timed alongside)'
+        lines.append([r['name'], figure(b), ref_name, ref_text,
                       '%.2f' % ratio if ratio is not None else '—', r['target'] or '—',
                       meets(r['target'], ratio, b) or '—'])
     if markdown:
