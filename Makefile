@@ -29,7 +29,9 @@ PACKAGES_TEST = \
 	xvfb \
 	xauth \
 	imagemagick \
+	xdotool \
 	libbenchmark-dev \
+	python3 \
 	desktop-file-utils \
 	dpkg-dev \
 	file \
@@ -94,14 +96,12 @@ test-qt5: setup-qt5 $(BUILD_QT5)/build.ninja
 	  ctest --output-on-failure --timeout 300 -j $(JOBS)
 
 bench: setup-test build
-	$(BUILD)/bin/lumo-bench
+	tools/bench_table.py $(BUILD)/bin/lumo-bench bench/table.txt
 
-# The .deb and the .rpm, from a build of their own (Release, installed under /usr).
-package: setup-test
-	cmake -S . -B $(BUILD)-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build $(BUILD)-package -j $(JOBS)
-	cd $(BUILD)-package && cpack
-	@ls -1 $(BUILD)-package/*.deb $(BUILD)-package/*.rpm
+# The .deb and the .rpm of the build (binaries stripped, installed under /usr).
+package: setup-test build
+	cd $(BUILD) && cpack
+	@ls -1 $(BUILD)/lumo*.deb $(BUILD)/lumo*.rpm
 
 # The pictures of the README, taken under a virtual display.
 screenshots: setup-test build
@@ -109,7 +109,7 @@ screenshots: setup-test build
 
 # The database of make run lives in build/bin/base: it is kept, never deleted with the build.
 clean:
-	@for b in $(BUILD) $(BUILD_QT5) $(BUILD)-package; do \
+	@for b in $(BUILD) $(BUILD_QT5); do \
 	  [ -d "$$b" ] || continue; \
 	  if [ -d "$$b/bin/base" ]; then \
 	    find "$$b" -mindepth 1 -maxdepth 1 ! -name bin -exec rm -rf {} +; \

@@ -1,6 +1,7 @@
 #include "widgets/lumoapplication.h"
 #include "widgets/tfrmprogress.h"
 #include "app/tfrmschoolmain.h"
+#include "config/datafolder.h"
 #include "platform/docxwordprocessorfactory.h"
 #include "platform/mountsremovabledrives.h"
 #include "platform/qthtmlprinter.h"
@@ -30,7 +31,10 @@ int main(int argc, char **argv)
     services.removableDrives = &removableDrives;
 
     lumo::MainWindowContext context;
-    context.programFolder = QCoreApplication::applicationDirPath();
+    context.programFolder = lumo::ChooseProgramFolder(QCoreApplication::applicationDirPath());
+    // Installed: config.txt and templates.ldx are looked for there after the working directory.
+    if (context.programFolder == lumo::UserDataFolder())
+        lumo::SetDataFallbackFolder(context.programFolder);
     // Queued, so that it also holds when the end is decided before the loop runs.
     context.endProgram = [&app] { QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection); };
 

@@ -124,6 +124,7 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
     m_basePage->searchWindow()->setDestinationDialog(m_choosePath);
     m_basePage->sectionsWindow()->setDestinationDialog(m_choosePath);
     m_about = new TfrmAbout(m_services.launcher, this);
+    m_about->setDatabaseFolder(m_baseFolder);
     m_templates = new TfrmTemplates(m_services, this);
 
     m_basePage->setModalRunner([this](QDialog &d) { runModal(d); });

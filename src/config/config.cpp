@@ -1,6 +1,7 @@
 #include "config/config.h"
 
 #include "config/builtin.h"
+#include "config/datafolder.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
@@ -14,7 +15,7 @@ namespace lumo {
 
 QByteArray currentConfigBytes()
 {
-    const QFileInfo info(kConfigFileName);
+    const QFileInfo info(DataFilePath(kConfigFileName));
     // A pipe or device under the name is an unreadable file, not a reason to wait.
     if (info.isFile() || (info.exists() && !info.isDir()))
         return readWholeFile(info.absoluteFilePath());

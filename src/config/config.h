@@ -13,7 +13,7 @@ using ConfigLines = Lines;
 
 inline const QString kConfigFileName = QStringLiteral("config.txt");
 
-// The configuration bytes as they stand now: config.txt in the working directory when
+// The configuration bytes as they stand now: config.txt (DataFilePath) when
 // it exists (read whole, unchecked), else the built-in text. Throws IoError when an
 // existing config.txt cannot be read.
 QByteArray currentConfigBytes();

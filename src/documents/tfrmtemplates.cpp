@@ -1,5 +1,6 @@
 #include "documents/tfrmtemplates.h"
 
+#include "config/datafolder.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "store/cp1251.h"
@@ -39,7 +40,7 @@ QString fieldMessage(const QString &field, QChar bad)
 TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services), m_store(kTemplatesFileName)
+      m_services(services), m_store(DataFilePath(kTemplatesFileName))
 {
     setObjectName(QStringLiteral("TfrmTemplates"));
     setWindowTitle(QStringLiteral("Экспорт в Word"));

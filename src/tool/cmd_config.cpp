@@ -1,6 +1,7 @@
 #include "tool/common.h"
 
 #include "config/config.h"
+#include "config/datafolder.h"
 
 #include <QFileInfo>
 
@@ -13,9 +14,9 @@ int cmdConfig(QStringList args)
         throw UsageError{QStringLiteral("usage: lumo-tool %1").arg(QString::fromUtf8(synopsis))};
     const QString what = args.takeFirst();
     const std::optional<ConfigLines> config = LoadConfig();
-    // Only a config.txt of the working directory can be empty: name it.
+    // Only a config.txt can be empty: name it.
     if (!config)
-        throw UsageError{QFileInfo(kConfigFileName).absoluteFilePath() + QStringLiteral(": ")
+        throw UsageError{QFileInfo(DataFilePath(kConfigFileName)).absoluteFilePath() + QStringLiteral(": ")
                          + configMissingMessage().section(QLatin1Char('\n'), 0, 0)};
     if (what == QLatin1String("groups")) {
         expectCount(args, 0, "config groups");

@@ -1,5 +1,6 @@
 // lumo-tool: the windows' answers without a window, through the same library code.
 #include "config/config.h"
+#include "config/datafolder.h"
 #include "store/errors.h"
 #include "tool/common.h"
 
@@ -59,6 +60,9 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> application(wantsFonts ? new QGuiApplication(argc, argv)
                                                              : new QCoreApplication(argc, argv));
     QCoreApplication &app = *application;
+    // Installed, the tool reads the configuration the coordinator's program reads.
+    if (lumo::ChooseProgramFolder(QCoreApplication::applicationDirPath()) == lumo::UserDataFolder())
+        lumo::SetDataFallbackFolder(lumo::UserDataFolder());
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs("lumo-tool: no subcommand given (see lumo-tool --help)\n", stderr);

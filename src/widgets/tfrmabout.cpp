@@ -7,6 +7,7 @@
 #include "widgets/pictures.h"
 #include "platform/launcher.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,7 +32,8 @@ const char *const kAboutText =
     "участник заполняет в ней регистрацию своей работы, а координатор добавляет "
     "сохранённые файлы в базу данных. Собранную базу данных можно отправить на "
     "другой компьютер вместе с программой просмотра.\n\n"
-    "Все данные хранятся в папке base рядом с программой.";
+    "Все данные хранятся в папке base: рядом с программой, а у программы, "
+    "установленной в систему, в папке данных пользователя.";
 
 } // namespace
 
@@ -92,6 +94,12 @@ TfrmAbout::TfrmAbout(Launcher &launcher, QWidget *parent)
     lbl_program->setObjectName(QStringLiteral("lbl_program"));
     connect(lbl_author, &LinkLabel::clicked, this, &TfrmAbout::lbl_authorClick);
     connect(lbl_program, &LinkLabel::clicked, this, &TfrmAbout::lbl_programClick);
+    lbl_baseCaption = new QLabel(QStringLiteral("База данных:"), this);
+    lbl_base = new LinkLabel(QString(), QColor(0, 102, 255), this);
+    lbl_base->setObjectName(QStringLiteral("lbl_base"));
+    connect(lbl_base, &LinkLabel::clicked, this, &TfrmAbout::lbl_baseClick);
+    lbl_baseCaption->hide();
+    lbl_base->hide();
 
     auto *links = new QGridLayout;
     links->setHorizontalSpacing(8);
@@ -100,6 +108,8 @@ TfrmAbout::TfrmAbout(Launcher &launcher, QWidget *parent)
     links->addWidget(lbl_author, 0, 1, Qt::AlignLeft);
     links->addWidget(new QLabel(QStringLiteral("Web-сайт программы:"), this), 1, 0);
     links->addWidget(lbl_program, 1, 1, Qt::AlignLeft);
+    links->addWidget(lbl_baseCaption, 2, 0);
+    links->addWidget(lbl_base, 2, 1, Qt::AlignLeft);
     links->setColumnStretch(1, 1);
 
     auto *middle = new QHBoxLayout;
@@ -135,6 +145,18 @@ TfrmAbout::TfrmAbout(Launcher &launcher, QWidget *parent)
     layout->addLayout(bar);
 }
 
+void TfrmAbout::setDatabaseFolder(const QString &folder)
+{
+    m_databaseFolder = QDir::cleanPath(folder);
+    const QString shown = QDir::toNativeSeparators(m_databaseFolder);
+    // A long path keeps its both ends, so that the user still sees which folder it is.
+    lbl_base->setText(lbl_base->fontMetrics().elidedText(shown, Qt::ElideMiddle, 270));
+    lbl_base->setToolTip(shown);
+    lbl_baseCaption->setVisible(!folder.isEmpty());
+    lbl_base->setVisible(!folder.isEmpty());
+}
+
+void TfrmAbout::lbl_baseClick() { m_launcher.openDocument(m_databaseFolder); }
 void TfrmAbout::lbl_authorClick() { m_launcher.openUrl(kAuthorSiteUrl); }
 void TfrmAbout::lbl_programClick() { m_launcher.openUrl(kProgramSiteUrl); }
 void TfrmAbout::btn_closeClick() { accept(); }

@@ -18,8 +18,12 @@ class TfrmAbout : public QDialog
 public:
     TfrmAbout(Launcher &launcher, QWidget *parent = nullptr);
 
+    // Shows the folder that holds the database, as a link that opens it.
+    void setDatabaseFolder(const QString &folder);
+
     void lbl_authorClick();
     void lbl_programClick();
+    void lbl_baseClick();
     void btn_closeClick();
 
 protected:
@@ -32,6 +36,9 @@ private:
     QPlainTextEdit *mm_about;
     LinkLabel *lbl_author;
     LinkLabel *lbl_program;
+    QLabel *lbl_baseCaption;
+    LinkLabel *lbl_base;
+    QString m_databaseFolder;
     QPushButton *btn_close;
 };
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -388,6 +389,13 @@ void TestMainWindow::aboutLinksOpenTheirPages()
     QCOMPARE(m_launcher.calls.at(0).path, kAuthorSiteUrl);
     QCOMPARE(m_launcher.calls.at(1).path, kProgramSiteUrl);
     QCOMPARE(m_launcher.calls.at(1).kind, QStringLiteral("url"));
+    // The folder of the database, shown and opened.
+    auto *base = about->findChild<QLabel *>(QStringLiteral("lbl_base"));
+    QVERIFY(base && base->isVisible());
+    QCOMPARE(base->toolTip(), QDir::cleanPath(m_program->path() + QStringLiteral("/base")));
+    QTest::mouseClick(base, Qt::LeftButton);
+    QCOMPARE(m_launcher.calls.size(), 3);
+    QCOMPARE(m_launcher.calls.at(2).path, base->toolTip());
     QVERIFY2(about->isVisible(), "a link leaves the window open");
 
     QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("btn_close")), Qt::LeftButton);
