@@ -51,8 +51,16 @@ class TestSending : public QObject
 
     static QStringList exportFiles()
     {
-        return {QStringLiteral("Autorun.inf"), QStringLiteral("LumoDataFile(1).ldx"), QStringLiteral("LumoDataFile(2).ldx"),
-                QStringLiteral("LumoDataFile(3).ldx"), QStringLiteral("Viewer.exe")};
+        return withPages({QStringLiteral("Autorun.inf"), QStringLiteral("LumoDataFile(1).ldx"), QStringLiteral("LumoDataFile(2).ldx"),
+                          QStringLiteral("LumoDataFile(3).ldx"), QStringLiteral("Viewer.exe")});
+    }
+
+    // A sent database or an export carries its pages for a browser as well.
+    static QStringList withPages(QStringList files)
+    {
+        files << QStringLiteral("index.html") << QStringLiteral("works.js");
+        files.sort();
+        return files;
     }
 
     // The export holds the listed works in row order, the viewer and the autorun file.
@@ -98,7 +106,7 @@ private slots:
         const QStringList base = treeOf(m_base);
         for (const char *name : {"LumoBase", "LumoBase(1)", "LumoBase(2)"}) {
             sender(*d, pickDrive(0)).sendBase(m_base);
-            QCOMPARE(treeOf(tmp(QStringLiteral("stick/")) + QString::fromLatin1(name)), base);
+            QCOMPARE(treeOf(tmp(QStringLiteral("stick/")) + QString::fromLatin1(name)), withPages(base));
         }
         QCOMPARE(readBytes(tmp(QStringLiteral("stick/LumoBase(2)/2/LumoDataFile(2).ldx"))), workBytes("2", "Gamma"));
         QVERIFY(m_prompter.calls.isEmpty());
@@ -129,7 +137,7 @@ private slots:
         QCOMPARE(DatabaseSender::LumoBaseName(dest), name);
         auto d = dialog();
         sender(*d, pickFolder(dest)).sendBase(m_base);
-        QCOMPARE(treeOf(dest + name), treeOf(m_base));
+        QCOMPARE(treeOf(dest + name), withPages(treeOf(m_base)));
         for (const QString &f : files)
             QCOMPARE(readBytes(dest + f), QByteArray("keep me"));
     }
@@ -155,7 +163,7 @@ private slots:
         QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList());
         const QString out = tmp(QStringLiteral("base-disc"));
         QVERIFY(extractImage(iso, out));
-        QCOMPARE(treeOf(out + QStringLiteral("/LumoBase")), treeOf(m_base));
+        QCOMPARE(treeOf(out + QStringLiteral("/LumoBase")), withPages(treeOf(m_base)));
         QCOMPARE(readBytes(out + QStringLiteral("/LumoBase/1/LumoDataFile(1).ldx")), workBytes("1", "Alpha"));
     }
 
