@@ -34,7 +34,9 @@ PACKAGES_TEST = \
 	dpkg-dev \
 	file \
 	rpm \
-	chromium chromium-driver python3-selenium
+	chromium \
+	chromium-driver \
+	python3-selenium
 
 # Installs the packages of the given sets that are missing; without a way to install
 # (no apt-get, no root and no sudo) it names them and stops.

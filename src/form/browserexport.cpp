@@ -35,14 +35,6 @@ void writeWhole(const QString &path, const QByteArray &bytes)
         throw IoError::cannotWrite(path);
 }
 
-QJsonArray strings(const QStringList &list)
-{
-    QJsonArray out;
-    for (const QString &s : list)
-        out.append(s);
-    return out;
-}
-
 // The stored documents of one work decoded into documents/N/; their links, relative to
 // the export's folder.
 QJsonArray extractDocuments(const QString &folder, const QString &workPath, int number, QStringList &written)
