@@ -726,7 +726,12 @@
     });
     rec.authors = (o.authors || []).map(function (a) { return padded(a, AUTHOR_FIELDS); });
     rec.supervisors = (o.supervisors || []).map(function (a) { return padded(a, TEACHER_FIELDS); });
-    rec.files = (o.attachments || []).map(function (a) { return { name: a.name, bytes: fromBase64(a.base64) }; });
+    rec.files = (o.attachments || []).map(function (a, i) {
+      // A page reads no files of its own: a document comes with its bytes.
+      if (typeof a.name !== 'string' || typeof a.base64 !== 'string')
+        throw new Error('attachments[' + i + ']: "name" and "base64" are expected');
+      return { name: a.name, bytes: fromBase64(a.base64) };
+    });
     state = rec;
     showAll();
   }
