@@ -35,7 +35,10 @@ PACKAGES_TEST = \
 	desktop-file-utils \
 	dpkg-dev \
 	file \
-	rpm
+	rpm \
+	chromium \
+	chromium-driver \
+	python3-selenium
 
 # Installs the packages of the given sets that are missing; without a way to install
 # (no apt-get, no root and no sudo) it names them and stops.

@@ -3,6 +3,7 @@
 #include "config/embedded/modules.h"
 #include "destination/tfrmchoosepath.h"
 #include "destination/writetocd.h"
+#include "form/formpage.h"
 #include "platform/prompter.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -31,8 +32,12 @@ void EntryGenerator::generate()
 
     if (m_dialog.choice() != DestinationChoice::Cd) {
         try {
-            if (!WriteModule(ModuleKind::Entry, m_dialog.DestinationPath() + programName()))
+            if (!WriteModule(ModuleKind::Entry, m_dialog.DestinationPath() + programName())) {
                 m_prompter.error(kCreateFailed);
+                return;
+            }
+            // The browser form goes beside the program, for computers the program does not run on.
+            WriteFormPage(m_dialog.DestinationPath() + kFormPageName);
         } catch (const IoError &e) {
             m_prompter.error(e.message());
         }
@@ -47,15 +52,18 @@ void EntryGenerator::generate()
         return;
     }
     const QString temp = own.filePath(programName());
+    const QString page = own.filePath(kFormPageName);
     try {
-        if (!WriteModule(ModuleKind::Entry, temp))
+        if (WriteModule(ModuleKind::Entry, temp))
+            WriteFormPage(page);
+        else
             m_prompter.error(kCreateFailed);
     } catch (const IoError &e) {
         m_prompter.error(e.message());
         return;
     }
     QString reason;
-    const bool started = WriteToCD(m_dialog.burner(), QStringList{temp}, &reason);
+    const bool started = WriteToCD(m_dialog.burner(), QStringList{temp, page}, &reason);
     // The recorder has its own copy once the write has started; the folder goes with
     // the temporary program in it.
     own.remove();

@@ -1,8 +1,11 @@
 #include "browse/databasesender.h"
 
+#include "browse/worksearch.h"
+
 #include "config/embedded/modules.h"
 #include "destination/tfrmchoosepath.h"
 #include "destination/writetocd.h"
+#include "form/browserexport.h"
 #include "platform/prompter.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -12,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -30,6 +34,30 @@ struct BusyCursor
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// The works of a database folder as the browser export lists them, where they stand in it.
+QList<ExportedWork> baseWorks(const QString &base)
+{
+    QList<ExportedWork> works;
+    for (const QString &path : CandidateWorks(base, 0))
+        works.append({path, QDir(base).relativeFilePath(path)});
+    return works;
+}
+
+ConfigLines currentConfig()
+{
+    return LoadConfig().value_or(ConfigLinesFromBytes(currentConfigBytes()));
+}
+
+// Every file below folder, placed on the disc under prefix with its path inside folder.
+QList<CdFile> discFiles(const QString &folder, const QString &prefix)
+{
+    QList<CdFile> files;
+    // "*": a document's name need not have a dot.
+    for (const QString &path : FindFiles(folder, QStringLiteral("*"), true))
+        files.append({path, prefix + QDir(folder).relativeFilePath(path)});
+    return files;
+}
 
 } // namespace
 
@@ -60,18 +88,22 @@ QString DatabaseSender::LumoBaseName(const QString &destinationPath)
     return name;
 }
 
-void DatabaseSender::copyToDestination(const QString &source)
+QString DatabaseSender::copyToDestination(const QString &source)
 {
     bool copied;
+    QString target;
     {
         BusyCursor busy;
         const QString dest = withSlash(m_dialog.DestinationPath());
-        const QString target = dest + LumoBaseName(dest) + QLatin1Char('/');
+        target = dest + LumoBaseName(dest) + QLatin1Char('/');
         QDir().mkdir(target);
         copied = CopyFolderTree(source, target, false, true);
     }
-    if (!copied)
+    if (!copied) {
         m_prompter.error(kCopyFailed);
+        return QString();
+    }
+    return target;
 }
 
 void DatabaseSender::sendBase(const QString &baseFolder)
@@ -80,19 +112,36 @@ void DatabaseSender::sendBase(const QString &baseFolder)
         return;
     const QString base = withSlash(baseFolder);
     if (m_dialog.choice() != DestinationChoice::Cd) {
-        copyToDestination(base);
+        const QString target = copyToDestination(base);
+        if (target.isEmpty())
+            return;
+        // Beside the database, its pages for a computer without the program.
+        try {
+            BusyCursor busy;
+            WriteBrowserExport(target, baseWorks(base), currentConfig());
+        } catch (const IoError &e) {
+            m_prompter.error(e.message());
+        }
         return;
     }
     // The disc gets the database as the folders get it: a LumoBase folder with the
-    // school file, the nominations and the group folders.
+    // school file, the nominations and the group folders, and the browser pages.
     QString reason;
     bool started;
+    // Kept until the recorder has copied the pages.
+    QTemporaryDir pages(TempFolder() + QStringLiteral("LumoPages-XXXXXX"));
     {
         // The recorder copies every file before the write starts.
         BusyCursor busy;
-        QList<CdFile> files;
-        for (const QString &path : FindFiles(base, QStringLiteral("*.*"), true))
-            files.append({path, QStringLiteral("LumoBase/") + path.mid(base.size())});
+        QList<CdFile> files = discFiles(base, QStringLiteral("LumoBase/"));
+        try {
+            if (pages.isValid()) {
+                WriteBrowserExport(pages.path(), baseWorks(base), currentConfig());
+                files += discFiles(withSlash(pages.path()), QStringLiteral("LumoBase/"));
+            }
+        } catch (const IoError &) {
+            // The database itself still goes onto the disc.
+        }
         started = WriteToCD(m_dialog.burner(), files, &reason);
     }
     if (!started) {
@@ -137,9 +186,20 @@ bool DatabaseSender::buildExport(const QStringList &rowFiles)
             built = false;
         }
         if (built) {
-            for (const QString &path : rowFiles)
-                if (!CopyWorkFile(path, NextFreeWorkName(staging)))
+            QList<ExportedWork> staged;
+            for (const QString &path : rowFiles) {
+                const QString copy = NextFreeWorkName(staging);
+                if (CopyWorkFile(path, copy))
+                    staged.append({copy, QFileInfo(copy).fileName()});
+                else
                     failed << QStringLiteral("Невозможно записать файл");
+            }
+            // Beside the viewer, the same works for a browser.
+            try {
+                WriteBrowserExport(staging, staged, currentConfig());
+            } catch (const IoError &e) {
+                failed << e.message();
+            }
         }
     }
     // Shown after the wait cursor is gone, one message per failure as they happened.
@@ -162,7 +222,7 @@ void DatabaseSender::exportWorks(const QStringList &rowFiles)
     bool started;
     {
         BusyCursor busy;
-        started = WriteToCD(m_dialog.burner(), ListFiles(stagingFolder(), QStringLiteral("*.*")), &reason);
+        started = WriteToCD(m_dialog.burner(), discFiles(stagingFolder(), QString()), &reason);
     }
     if (!started) {
         m_prompter.error(cdFailureMessage(reason));

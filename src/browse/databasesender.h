@@ -35,7 +35,8 @@ public:
 
 private:
     // The folder routes: a new LumoBase folder at the destination gets a copy of source.
-    void copyToDestination(const QString &source);
+    // The folder made, ending in a separator; empty when the copy failed (and was reported).
+    QString copyToDestination(const QString &source);
 
     TfrmChoosePath &m_dialog;
     Prompter &m_prompter;

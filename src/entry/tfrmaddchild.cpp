@@ -2,6 +2,7 @@
 #include "widgets/dialogbuttons.h"
 
 #include "entry/entryrules.h"
+#include "entry/entrytexts.h"
 #include "entry/formrows.h"
 #include "entry/recordfields.h"
 #include "platform/prompter.h"
@@ -49,15 +50,6 @@ QComboBox *comboBox(const char *name, bool editable, const QStringList &items, Q
     return c;
 }
 
-QStringList gradeItems()
-{
-    QStringList items;
-    for (int i = 1; i <= 11; ++i)
-        items << QStringLiteral("%1 класс").arg(i);
-    for (int i = 1; i <= 6; ++i)
-        items << QStringLiteral("%1 курс").arg(i);
-    return items;
-}
 
 } // namespace
 
@@ -83,13 +75,12 @@ TfrmAddChild::TfrmAddChild(Services &services, QWidget *parent)
     edt_name = lineEdit("edt_name", ts_personal);
     edt_secondname = lineEdit("edt_secondname", ts_personal);
     edtm_phone = phoneEdit("edtm_phone", ts_personal);
-    cmb_type = comboBox("cmb_type", true, {QStringLiteral("МОУ"), QStringLiteral("МБОУ"), QStringLiteral("МАОУ"), QStringLiteral("МАУДОД")}, ts_personal);
+    cmb_type = comboBox("cmb_type", true, entrytext::institutionTypes(), ts_personal);
     cmb_name = comboBox("cmb_name", true,
-                        {QStringLiteral("лицей"), QStringLiteral("гимназия"), QStringLiteral("школа"), QStringLiteral("центр"),
-                         QStringLiteral("Южно-Уральский государственный университет")},
+                        entrytext::institutionNames(),
                         ts_personal);
     _edt_numb = lineEdit("_edt_numb", ts_personal);
-    edt_grade = comboBox("edt_grade", false, gradeItems(), ts_personal);
+    edt_grade = comboBox("edt_grade", false, entrytext::gradeChoices(), ts_personal);
     edt_mail = lineEdit("edt_mail", ts_personal);
 
     setFieldTag(edt_surname, child::Surname, QStringLiteral("Фамилия"));
@@ -271,9 +262,7 @@ void TfrmAddChild::btn_okClick()
     }
     for (PhoneEdit *p : {edtm_phone, edtm_fatherphone, edtm_motherphone})
         if (phoneState(p->displayText()) == PhoneState::Incomplete) {
-            m_services.prompter.information(QStringLiteral("В поле \"%1\" номер введён не полностью. Введите все семь "
-                                                           "цифр номера или очистите поле.")
-                                                .arg(p->property("Title").toString()));
+            m_services.prompter.information(entrytext::incompletePhone(p->property("Title").toString()));
             m_phoneReported = true;
             QTimer::singleShot(0, this, [this] { m_phoneReported = false; });
             focusField(p);

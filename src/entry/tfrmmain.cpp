@@ -10,6 +10,7 @@
 #include "destination/tfrmchoosepath.h"
 #include "destination/writetocd.h"
 #include "entry/entryrules.h"
+#include "entry/entrytexts.h"
 #include "entry/formrows.h"
 #include "entry/tfrmaddchild.h"
 #include "entry/tfrmaddteach.h"
@@ -54,36 +55,8 @@
 namespace lumo {
 namespace {
 
-struct TextPage
-{
-    const char *tag;
-    const char *caption;
-    const char *hint;
-};
-
-// The fourteen texts in the order of their pages.
-const TextPage kPages[] = {
-    {"description", "1. Тема", "Тема (что собирается автор исследовать?); Основные идеи проекта "},
-    {"science", "2. Тема в науке",
-     "Что известно по данной теме в науке ? (достоверный и полный реферативный обзор по теме) Список использованной литературы."},
-    {"problem", "3. Проблема", "Какая научно-исследовательская проблема есть по выбранной теме"},
-    {"target", "4. Цель", "Цель исследования(зачем надо исследовать выбранную проблему)"},
-    {"hyp", "5. Гипотеза", "Гипотеза исследования (вытекает из проблемы и цели, но если в гипотезе нет сомнения, то это не гипотеза)"},
-    {"top", "6. Актуальность",
-     "Актуальность исследования (своевременность постановки проблемы; теоретическая и практическая значимость исследования)"},
-    {"obj", "7. Объект", "Объект исследования (зависит от цели исследования)"},
-    {"met", "8. Метод", "Метод исследования (почему автор выбрал именно этот метод исследования)"},
-    {"dis", "9. Исследования", "Какие собственные научные исследования содержит проект (графики, таблицы…)"},
-    {"imp", "10. Значение",
-     "Научное и практическое значения результатов работы (открытия, изобретения, публикации, возможность использования в "
-     "научной работе или учебном процессе)"},
-    {"inn", "11. Новизна",
-     "Новизна работы (новые теоретические результаты; новый оригинальный эксперимент; новый теоретический или "
-     "экспериментальный подход к решению известной проблемы; элементы новизны)"},
-    {"con", "12. Выводы", "Выводы (должны быть согласованы с целью, гипотезой, проблемой)"},
-    {"result", "13. Применение", "Применение результатов исследования"},
-    {"perspectives", "14. Перспективы", "Перспективы проекта"},
-};
+using entrytext::TextPage;
+const auto &kPages = entrytext::kTextPages;
 
 // Memos that stay locked until an age group is chosen.
 bool isLockedMemo(const QByteArray &tag)
@@ -523,7 +496,7 @@ void TfrmMain::fillFileList()
 void TfrmMain::lbl_addAutorClick()
 {
     if (m_form.authors.size() >= WorkForm::kMaxAuthors) {
-        m_services.prompter.information(QStringLiteral("Возможно добавить лишь одного автора"));
+        m_services.prompter.information(entrytext::kOneAuthorOnly);
         return;
     }
     m_addChild->setRecord(TDataChild());
@@ -537,7 +510,7 @@ void TfrmMain::lbl_editAutorClick()
 {
     const int row = list_autors->currentRow();
     if (row < 0 || row >= m_form.authors.size() || !list_autors->currentItem()->isSelected()) {
-        m_services.prompter.information(QStringLiteral("Не выбран автор"));
+        m_services.prompter.information(entrytext::kNoAuthor);
         return;
     }
     m_addChild->setRecord(m_form.authors[row]);
@@ -552,7 +525,7 @@ void TfrmMain::lbl_delAutorClick()
 {
     const int row = list_autors->currentRow();
     if (row < 0 || row >= m_form.authors.size() || !list_autors->currentItem()->isSelected()) {
-        m_services.prompter.information(QStringLiteral("Не выбран автор"));
+        m_services.prompter.information(entrytext::kNoAuthor);
         return;
     }
     m_form.authors.removeAt(row);
@@ -562,8 +535,7 @@ void TfrmMain::lbl_delAutorClick()
 void TfrmMain::lbl_addTeacherClick()
 {
     if (m_form.supervisors.size() >= WorkForm::kMaxSupervisors) {
-        m_services.prompter.information(QStringLiteral("Возможно добавить не более %1 научных руководителей")
-                                            .arg(WorkForm::kMaxSupervisors));
+        m_services.prompter.information(entrytext::tooManySupervisors(WorkForm::kMaxSupervisors));
         return;
     }
     m_addTeach->setRecord(TDataTeach());
@@ -577,7 +549,7 @@ void TfrmMain::lbl_editTeacherClick()
 {
     const int row = list_teachers->currentRow();
     if (row < 0 || row >= m_form.supervisors.size() || !list_teachers->currentItem()->isSelected()) {
-        m_services.prompter.information(QStringLiteral("Не выбран руководитель"));
+        m_services.prompter.information(entrytext::kNoSupervisor);
         return;
     }
     m_addTeach->setRecord(m_form.supervisors[row]);
@@ -592,7 +564,7 @@ void TfrmMain::lbl_delTeacherClick()
 {
     const int row = list_teachers->currentRow();
     if (row < 0 || row >= m_form.supervisors.size() || !list_teachers->currentItem()->isSelected()) {
-        m_services.prompter.information(QStringLiteral("Не выбран руководитель"));
+        m_services.prompter.information(entrytext::kNoSupervisor);
         return;
     }
     m_form.supervisors.removeAt(row);
@@ -614,15 +586,11 @@ void TfrmMain::AddFile(const QString &path)
     const QString name = QFileInfo(path).fileName();
     const QChar bad = cp1251::firstUnencodable(name);
     if (!bad.isNull()) {
-        m_services.prompter.information(QStringLiteral("Имя файла «%1» содержит знак «%2», которого нет в кодировке "
-                                                       "Windows-1251. Переименуйте файл и добавьте его снова.")
-                                            .arg(name, QString(bad)));
+        m_services.prompter.information(entrytext::fileNameUnencodable(name, bad));
         return;
     }
     if (m_form.nameClashes(path)) {
-        m_services.prompter.information(QStringLiteral("В списке уже есть файл с именем «%1». Файлы работы различаются "
-                                                       "только по имени: переименуйте один из них и добавьте его снова.")
-                                            .arg(name));
+        m_services.prompter.information(entrytext::fileNameClash(name));
         return;
     }
     if (m_form.addFile(path))
@@ -642,7 +610,7 @@ void TfrmMain::lbl_delFileClick()
 {
     const int row = selectedFileRow();
     if (row < 0) {
-        m_services.prompter.information(QStringLiteral("Вы не выбрали файл"));
+        m_services.prompter.information(entrytext::kNoFile);
         return;
     }
     m_form.files.removeAt(row);
@@ -750,7 +718,7 @@ bool TfrmMain::LoadFile(const QString &path)
     }
     // A file that is no work must not cost the pupil what the form already holds.
     if (!work) {
-        m_services.prompter.error(QStringLiteral("Неверный формат файла"));
+        m_services.prompter.error(entrytext::kBadFormat);
         return false;
     }
     clearForm();
@@ -843,7 +811,7 @@ bool TfrmMain::writeWork(const QString &target, const WorkRecord &record)
         return false;
     }
     if (!outcome.skipped.isEmpty())
-        m_services.prompter.information(QStringLiteral("Эти файлы не сохранены в работе, потому что их больше нет или они пусты:\n")
+        m_services.prompter.information(entrytext::kNotStored
                                         + outcome.skipped.join(QLatin1Char('\n')));
     return true;
 }
@@ -856,7 +824,7 @@ void TfrmMain::btn_saveClick()
     if (!m_saveTarget.isEmpty()) {
         if (!QFileInfo::exists(m_saveTarget)) {
             if (writeWork(m_saveTarget, *record))
-                m_services.prompter.information(QStringLiteral("Успешно сохранено"));
+                m_services.prompter.information(entrytext::kSaved);
             return;
         }
         if (m_services.prompter.question(QStringLiteral("Сохранить в прежний файл?"))) {

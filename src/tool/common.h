@@ -55,6 +55,7 @@ int cmdImport(QStringList args);       // cmd_base.cpp
 int cmdTable(QStringList args);        // cmd_base.cpp
 int cmdWriteWork(QStringList args);    // cmd_workfile.cpp
 int cmdGenerate(QStringList args);     // cmd_workfile.cpp
+int cmdForm(QStringList args);         // cmd_form.cpp
 int cmdRender(QStringList args);       // cmd_documents.cpp
 int cmdKey(QStringList args);          // cmd_nominations.cpp
 int cmdNomination(QStringList args);   // cmd_nominations.cpp

@@ -32,6 +32,7 @@ const std::vector<Command> &commands()
         {"write-work", "write-work JSON OUT", cmdWriteWork},
         {"generate", "generate BASE --works N [--attachment-kb K] [--seed S]", cmdGenerate},
         {"decline", "decline [--case кого|кому|кем|о ком] SURNAME NAME [PATRONYMIC]", cmdDecline},
+        {"form", "form OUT.html", cmdForm},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include "config/carrier.h"
 #include "config/config.h"
 #include "destinationfixtures.h"
+#include "form/formpage.h"
 #include "fakes.h"
 #include "platform/services.h"
 #include "platform/xorrisoburner.h"
@@ -71,6 +72,7 @@ private slots:
         generate(*d, pickFolder(tmp(QStringLiteral("out"))));
         QVERIFY(carriesCurrentConfig(target));
         QVERIFY(QFileInfo(target).isExecutable());
+        QCOMPARE(readBytes(tmp(QStringLiteral("out/Signup.html"))), FormPage(currentConfigBytes()));
         QVERIFY(m_prompter.calls.isEmpty());
     }
 
@@ -112,7 +114,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(TempFolder() + QStringLiteral("Signup.exe")));
         const QString out = tmp(QStringLiteral("disc"));
         QVERIFY(extractImage(iso, out));
-        QCOMPARE(treeOf(out), QStringList{QStringLiteral("Signup.exe")});
+        QCOMPARE(treeOf(out), (QStringList{QStringLiteral("Signup.exe"), QStringLiteral("Signup.html")}));
         QVERIFY(carriesCurrentConfig(out + QStringLiteral("/Signup.exe")));
     }
 
@@ -130,8 +132,9 @@ private slots:
         QFile::remove(planted);
         QCOMPARE(readBytes(victim), QByteArray("precious"));
         QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList());
-        QCOMPARE(m_fakeBurner.burned.size(), 1);
+        QCOMPARE(m_fakeBurner.burned.size(), 2);
         QCOMPARE(QFileInfo(m_fakeBurner.burned[0]).fileName(), QStringLiteral("Signup.exe"));
+        QCOMPARE(QFileInfo(m_fakeBurner.burned[1]).fileName(), QStringLiteral("Signup.html"));
         // The temporary program is gone once the recorder has taken it.
         QVERIFY(!QFileInfo::exists(m_fakeBurner.burned[0]));
     }
@@ -170,6 +173,7 @@ private slots:
         generate(*d, toDisc ? pickCd() : pickFolder(tmp(QStringLiteral("bad"))));
         QCOMPARE(m_prompter.texts(QStringLiteral("error")), errors);
         QVERIFY(!QFileInfo::exists(tmp(QStringLiteral("bad/Signup.exe"))));
+        QVERIFY(!QFileInfo::exists(tmp(QStringLiteral("bad/Signup.html"))));
         QVERIFY(m_fakeBurner.burned.isEmpty());
     }
 

@@ -51,8 +51,26 @@ class TestSending : public QObject
 
     static QStringList exportFiles()
     {
-        return {QStringLiteral("Autorun.inf"), QStringLiteral("LumoDataFile(1).ldx"), QStringLiteral("LumoDataFile(2).ldx"),
-                QStringLiteral("LumoDataFile(3).ldx"), QStringLiteral("Viewer.exe")};
+        return withPages({QStringLiteral("Autorun.inf"), QStringLiteral("LumoDataFile(1).ldx"), QStringLiteral("LumoDataFile(2).ldx"),
+                          QStringLiteral("LumoDataFile(3).ldx"), QStringLiteral("Viewer.exe")});
+    }
+
+    // Gives the work a stored document whose name has no dot, as the browser pages
+    // extract it into documents/N/.
+    static void withDocument(const QString &work)
+    {
+        QByteArray bytes = readBytes(work);
+        bytes.replace("[/data]\r\n[/w]\r\n", "[/data]\r\n[files]\r\n[f1]\r\n[name]\r\nnote\r\n[/name]\r\n[data]\r\n"
+                                          "414243\r\n[/data]\r\n[/f1]\r\n[/files]\r\n[/w]\r\n");
+        writeBytes(work, bytes);
+    }
+
+    // A sent database or an export carries its pages for a browser as well.
+    static QStringList withPages(QStringList files)
+    {
+        files << QStringLiteral("index.html") << QStringLiteral("works.js");
+        files.sort();
+        return files;
     }
 
     // The export holds the listed works in row order, the viewer and the autorun file.
@@ -98,7 +116,7 @@ private slots:
         const QStringList base = treeOf(m_base);
         for (const char *name : {"LumoBase", "LumoBase(1)", "LumoBase(2)"}) {
             sender(*d, pickDrive(0)).sendBase(m_base);
-            QCOMPARE(treeOf(tmp(QStringLiteral("stick/")) + QString::fromLatin1(name)), base);
+            QCOMPARE(treeOf(tmp(QStringLiteral("stick/")) + QString::fromLatin1(name)), withPages(base));
         }
         QCOMPARE(readBytes(tmp(QStringLiteral("stick/LumoBase(2)/2/LumoDataFile(2).ldx"))), workBytes("2", "Gamma"));
         QVERIFY(m_prompter.calls.isEmpty());
@@ -129,7 +147,7 @@ private slots:
         QCOMPARE(DatabaseSender::LumoBaseName(dest), name);
         auto d = dialog();
         sender(*d, pickFolder(dest)).sendBase(m_base);
-        QCOMPARE(treeOf(dest + name), treeOf(m_base));
+        QCOMPARE(treeOf(dest + name), withPages(treeOf(m_base)));
         for (const QString &f : files)
             QCOMPARE(readBytes(dest + f), QByteArray("keep me"));
     }
@@ -150,12 +168,14 @@ private slots:
         XorrisoBurner burner(QStringLiteral("stdio:") + iso, QStandardPaths::findExecutable(QStringLiteral("xorriso")));
         if (burner.BurnerDrive().isEmpty())
             QSKIP("xorriso is not installed");
+        withDocument(m_base + QStringLiteral("2/LumoDataFile(2).ldx"));
         auto d = dialog(&burner);
         sender(*d, pickCd()).sendBase(m_base);
         QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList());
         const QString out = tmp(QStringLiteral("base-disc"));
         QVERIFY(extractImage(iso, out));
-        QCOMPARE(treeOf(out + QStringLiteral("/LumoBase")), treeOf(m_base));
+        QCOMPARE(treeOf(out + QStringLiteral("/LumoBase")), withPages(treeOf(m_base) << QStringLiteral("documents/3/note")));
+        QCOMPARE(readBytes(out + QStringLiteral("/LumoBase/documents/3/note")), QByteArray("ABC"));
         QCOMPARE(readBytes(out + QStringLiteral("/LumoBase/1/LumoDataFile(1).ldx")), workBytes("1", "Alpha"));
     }
 
@@ -210,12 +230,17 @@ private slots:
         XorrisoBurner burner(QStringLiteral("stdio:") + iso, QStandardPaths::findExecutable(QStringLiteral("xorriso")));
         if (burner.BurnerDrive().isEmpty())
             QSKIP("xorriso is not installed");
+        withDocument(works()[1]);
         auto d = dialog(&burner);
         sender(*d, pickCd()).exportWorks(works());
         QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList());
         const QString out = tmp(QStringLiteral("export-disc"));
         QVERIFY(extractImage(iso, out));
-        verifyExport(out);
+        // The document of the second listed work, in the folder of its place in the list.
+        QStringList files = exportFiles() << QStringLiteral("documents/2/note");
+        files.sort();
+        QCOMPARE(treeOf(out), files);
+        QCOMPARE(readBytes(out + QStringLiteral("/documents/2/note")), QByteArray("ABC"));
     }
 
     void discNotStartedIsReported()
