@@ -141,41 +141,20 @@ Work readWork(const QString &path)
     const QList<QByteArray> &textTags = workTextTags();
     work.texts = listOfSize<QByteArray>(textTags.size());
 
-    const Lines lines = readFileLines(path);
-    const TagRange w = FindTag(lines, kWholeText, "w");
-    if (!w.found())
+    const WorkReader reader(path);
+    // Without a data block there is nothing to read.
+    if (!reader.dataRange().found())
         return work;
-    // Without a data block there is nothing to read; its (-1, -1) would mean the whole file.
-    const TagRange data = FindTag(lines, w, "data");
-    if (!data.found())
-        return work;
-
     bool ok = false;
-    const int group = firstLine(ReadTag(lines, "group", data)).toInt(&ok);
+    const int group = reader.field("group").toInt(&ok);
     work.group = ok ? group : 0;
-    work.section = firstLine(ReadTag(lines, "section", data));
-    work.theme = firstLine(ReadTag(lines, "theme", data));
-    for (Index i = 0; i < textTags.size(); ++i) {
-        const std::optional<Lines> l = ReadTag(lines, textTags.at(i), data);
-        if (l)
+    work.section = reader.field("section");
+    work.theme = reader.field("theme");
+    for (Index i = 0; i < textTags.size(); ++i)
+        if (const std::optional<Lines> l = reader.lines(textTags.at(i)))
             work.texts[i] = cp1251::trimControl(l->join("\r\n"));
-    }
-    for (int k = 1;; ++k) {
-        const std::optional<Lines> l = ReadTag(lines, "a" + QByteArray::number(k), data);
-        if (!l)
-            break;
-        TDataChild rec;
-        linesToRecord(*l, rec);
-        work.participants.append(rec);
-    }
-    for (int k = 1;; ++k) {
-        const std::optional<Lines> l = ReadTag(lines, "t" + QByteArray::number(k), data);
-        if (!l)
-            break;
-        TDataTeach rec;
-        linesToRecord(*l, rec);
-        work.supervisors.append(rec);
-    }
+    work.participants = reader.authors();
+    work.supervisors = reader.supervisors();
     return work;
 }
 
@@ -236,8 +215,17 @@ private:
     // The work's nomination, read once per call and only when a template asks for it.
     const NominationRecord *nomination();
 
+    // Read once per rendering: a loop over many authors asks for it each time.
+    const QByteArray &schoolCaption()
+    {
+        if (!m_caption)
+            m_caption = SchoolCaption(m_path);
+        return *m_caption;
+    }
+
     const QString &m_path;
     const Work &m_work;
+    std::optional<QByteArray> m_caption;
     std::optional<std::optional<NominationRecord>> m_nomination;
     QByteArray m_scoreText;
     WordProcessor &m_wp;
@@ -256,29 +244,39 @@ void Player::play(const QByteArray &text)
     // Where the next ">" stands: found once and reused by every "<" before it, so a
     // template full of "<" does not rescan itself.
     Index nextClose = -2;
+    // Where the text before that ">" ends once its blanks are cut: the same for every "<".
+    Index innerEnd = 0;
+    const char *data = text.constData();
+    const Words &w = words();
     m_pos = 0;
     while (m_pos < n) {
-        const char c = text.at(m_pos);
+        const char c = data[m_pos];
         if (c != '<') {
             type(c);
             ++m_pos;
             continue;
         }
-        if (nextClose != -1 && nextClose <= m_pos)
+        if (nextClose != -1 && nextClose <= m_pos) {
             nextClose = text.indexOf('>', m_pos + 1);
+            innerEnd = nextClose;
+            while (innerEnd > m_pos + 1 && static_cast<unsigned char>(data[innerEnd - 1]) <= 0x20)
+                --innerEnd;
+        }
         if (nextClose < 0) {
             ++m_pos; // a "<" that no ">" follows is dropped
             continue;
         }
-        const std::string_view inner(text.constData() + m_pos + 1, size_t(nextClose - m_pos - 1));
-        const std::string_view trimmed = cp1251::trimControl(inner);
-        const QByteArray original(trimmed.data(), Index(trimmed.size()));
-        const Words &w = words();
-        // Only a size tag can be longer than the longest tag word.
-        const bool longer = original.size() > w.longest;
-        const QByteArray lower = cp1251::toLower(longer ? original.left(w.sizePrefix.size()) : original);
+        Index innerStart = m_pos + 1;
+        while (innerStart < innerEnd && static_cast<unsigned char>(data[innerStart]) <= 0x20)
+            ++innerStart;
+        const Index length = innerEnd > innerStart ? innerEnd - innerStart : 0;
+        // Only a size tag can be longer than the longest tag word, so a longer text is
+        // copied only once its start reads as one, and then the tag takes it all.
+        const bool longer = length > w.longest;
+        const QByteArray lower = cp1251::toLower(QByteArray(data + innerStart, longer ? w.sizePrefix.size() : length));
         const Index before = m_pos;
-        if ((!longer || lower == w.sizePrefix) && carry(lower, original, nextClose)) {
+        if ((!longer || lower == w.sizePrefix)
+            && carry(lower, QByteArray(data + innerStart, length), nextClose)) {
             if (m_pos < before)
                 nextClose = -2; // back at a loop start: the ">" found last may not be the next one
         } else {
@@ -328,7 +326,7 @@ bool Player::carry(const QByteArray &tag, const QByteArray &original, Index clos
             type(SectionHeading(config, m_work.section, true));
             return true;
         }
-        case Tag::School: type(SchoolCaption(m_path)); return true;
+        case Tag::School: type(schoolCaption()); return true;
         case Tag::Nomination: return true;
         case Tag::City: type(SchoolCity(m_path)); return true;
         case Tag::RegionCity: {
@@ -404,7 +402,7 @@ bool Player::carry(const QByteArray &tag, const QByteArray &original, Index clos
         if (typeName(tag, m_work.participants))
             return true;
         if (tag == w.schoolAndInstitution) {
-            const QByteArray caption = SchoolCaption(m_path);
+            const QByteArray caption = schoolCaption();
             type(caption);
             if (here) {
                 const QByteArray &school = m_work.participants.at(m_index)[6];

@@ -3,6 +3,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/savefile.h"
+#include "store/workfile.h"
 
 #include <QFileInfo>
 #include <array>
@@ -42,29 +43,10 @@ const HexTables &tables()
     return t;
 }
 
-// Line 0 of "name" inside the range, or none when the tag is missing.
-std::optional<QByteArray> nameLine(const QString &path, TagRange fk)
-{
-    const std::optional<Lines> name = ReadTag(path, "name", fk);
-    if (!name)
-        return std::nullopt;
-    return firstLine(name);
-}
-
 QByteArray nameKey(const QByteArray &name)
 {
     return cp1251::asciiLower(cp1251::trimControl(name));
 }
-
-TagRange filesRange(const QString &path)
-{
-    const TagRange w = FindTag(path, kWholeText, "w");
-    if (!w.found())
-        return {};
-    return FindTag(path, w, "files");
-}
-
-QByteArray fTag(int k) { return "f" + QByteArray::number(k); }
 
 } // namespace
 
@@ -160,18 +142,12 @@ TagRange FindAttachment(const QString &workPath, const QByteArray &name)
 {
     if (!QFileInfo(workPath).isFile())
         return {};
-    const TagRange files = filesRange(workPath);
-    if (!files.found())
-        return {};
     const QByteArray wanted = nameKey(name);
-    for (int k = 1;; ++k) {
-        const TagRange fk = FindTag(workPath, files, fTag(k));
-        if (!fk.found())
-            return {};
-        const std::optional<QByteArray> n = nameLine(workPath, fk);
-        if (n && nameKey(*n) == wanted)
-            return fk;
-    }
+    const WorkReader reader(workPath, WorkReader::Attachments);
+    for (const WorkReader::StoredAttachment &a : reader.attachments())
+        if (a.name && nameKey(*a.name) == wanted)
+            return a.range;
+    return {};
 }
 
 Lines AttachmentNames(const QString &workPath)
@@ -179,15 +155,10 @@ Lines AttachmentNames(const QString &workPath)
     Lines out;
     if (!QFileInfo(workPath).isFile())
         return out;
-    const TagRange files = filesRange(workPath);
-    if (!files.found())
-        return out;
-    for (int k = 1;; ++k) {
-        const TagRange fk = FindTag(workPath, files, fTag(k));
-        if (!fk.found())
-            return out;
-        out.append(nameLine(workPath, fk).value_or(QByteArray()));
-    }
+    const WorkReader reader(workPath, WorkReader::Attachments);
+    for (const WorkReader::StoredAttachment &a : reader.attachments())
+        out.append(a.name.value_or(QByteArray()));
+    return out;
 }
 
 std::optional<QByteArray> DecodeAttachment(const QString &workPath, TagRange attachment)

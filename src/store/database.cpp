@@ -309,36 +309,19 @@ std::optional<WorkHeadline> ReadWorkHeadline(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    const TagRange w = FindTag(path, kWholeText, "w");
-    if (!w.found())
+    const WorkReader reader(path);
+    if (!reader.hasW())
         return std::nullopt;
+    return WorkHeadline::of(reader);
+}
+
+WorkHeadline WorkHeadline::of(const WorkReader &reader)
+{
     WorkHeadline h;
-    const TagRange data = FindTag(path, w, "data");
-    if (!data.found())
-        return h;
-    // The data block is small next to the attachments below it: read it once and look
-    // the fields up in memory, which finds what a file search over its range finds.
-    Lines block;
-    LineReader reader(path);
-    std::string_view line;
-    while (reader.next(line)) {
-        const int i = reader.lineNumber();
-        if (i < data.first)
-            continue;
-        if (i > data.last)
-            break;
-        block.append(QByteArray(line.data(), qsizetype(line.size())));
-    }
-    const auto one = [&block](const QByteArray &tag) -> std::optional<QByteArray> {
-        const std::optional<Lines> l = ReadTag(block, tag);
-        if (!l)
-            return std::nullopt;
-        return firstLine(l);
-    };
-    h.group = one("group");
-    h.section = one("section");
-    h.theme = one("theme");
-    h.a1 = ReadTag(block, "a1");
+    h.group = reader.value("group");
+    h.section = reader.value("section");
+    h.theme = reader.value("theme");
+    h.a1 = reader.lines("a1");
     return h;
 }
 

@@ -9,6 +9,8 @@
 
 namespace lumo {
 
+class WorkReader;
+
 // This user's own folder inside the system's folder for temporary files, ending with a
 // separator; created on first use. Throws IoError when none can be had.
 QString TempFolder();
@@ -51,6 +53,8 @@ struct WorkHeadline
 
     // Lines 0, 1 and 2 of a1 joined by single blanks; missing lines read as empty.
     QByteArray firstAuthorName() const;
+    // The fields of a work already read (the reader found "w").
+    static WorkHeadline of(const WorkReader &reader);
 };
 // None when the file is missing or holds no "w" tag. Throws IoError when it cannot be read.
 std::optional<WorkHeadline> ReadWorkHeadline(const QString &path);

@@ -78,8 +78,21 @@ bool LineReader::fill()
         m_eof = true;
         return false;
     }
+    if (m_digest)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        m_digest->addData(QByteArrayView(m_buf.get() + m_end, qsizetype(got)));
+#else
+        m_digest->addData(m_buf.get() + m_end, int(got));
+#endif
     m_end += size_t(got);
     return true;
+}
+
+void LineReader::drainIntoDigest()
+{
+    m_begin = m_end = 0;
+    while (fill())
+        m_begin = m_end = 0;
 }
 
 bool LineReader::nextSlow(std::string_view &line)

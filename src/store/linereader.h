@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 #include <cstring>
@@ -35,13 +36,20 @@ public:
         }
         return nextSlow(line);
     }
+    // Every byte read from here on also goes into the digest, so a caller that reads to
+    // the end has the file's digest without a second pass.
+    void setDigest(QCryptographicHash *digest) { m_digest = digest; }
+    // Reads what is left of the file into the digest.
+    void drainIntoDigest();
+
     // Number of the line that next() or nextBracketLine() returned last, from 0.
     int lineNumber() const { return m_lineNo; }
 
     // The next line whose first byte above 0x20 is '[' (the only lines that can be tag
     // lines), numbered as next() numbers them; the lines between are counted, not cut
     // out one by one. False at the end of the file or when that line would come after
-    // line lastLine. Do not mix with next() on the same reader.
+    // line lastLine. May be mixed with next(): each goes on at the line after the last
+    // one returned.
     bool nextBracketLine(std::string_view &line, int lastLine);
 
 private:
@@ -56,6 +64,7 @@ private:
     size_t m_end = 0;
     bool m_eof = false;
     int m_lineNo = -1;
+    QCryptographicHash *m_digest = nullptr;
 };
 
 // All lines of a file (as LineReader splits them). Throws IoError.

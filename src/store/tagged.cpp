@@ -36,24 +36,14 @@ public:
         if (i == line.size() || line[i] != '[')
             return false;
         const std::string_view t = cp1251::trimControl(line);
-        if (equalsFolded(t, m_close)) {
-            if (m_pending.empty())
-                return false; // a closing line before any opening line
-            const int open = m_pending.back();
-            m_pending.pop_back();
-            if (m_pending.empty()) {
-                m_best = TagRange(open + 1, lineNo - 1);
-                return true;
-            }
-            if (!m_best.found() || open + 1 < m_best.first)
-                m_best = TagRange(open + 1, lineNo - 1);
-        } else if (equalsFolded(t, m_open)) {
-            m_pending.push_back(lineNo);
-        }
+        if (equalsFolded(t, m_close))
+            return m_nesting.close(lineNo);
+        if (equalsFolded(t, m_open))
+            m_nesting.open(lineNo);
         return false;
     }
 
-    TagRange result() const { return m_best; }
+    TagRange result() const { return m_nesting.result(); }
 
 private:
     static bool equalsFolded(std::string_view t, const QByteArray &tag)
@@ -72,11 +62,26 @@ private:
 
     QByteArray m_open;
     QByteArray m_close;
-    std::vector<int> m_pending;
-    TagRange m_best;
+    TagNesting m_nesting;
 };
 
 } // namespace
+
+bool TagNesting::close(int lineNo)
+{
+    if (m_pending.empty())
+        return false; // a closing line before any opening line
+    const int open = m_pending.back();
+    m_pending.pop_back();
+    if (m_pending.empty()) {
+        m_best = TagRange(open + 1, lineNo - 1);
+        m_done = true;
+        return true;
+    }
+    if (!m_best.found() || open + 1 < m_best.first)
+        m_best = TagRange(open + 1, lineNo - 1);
+    return false;
+}
 
 TagRange FindTag(const Lines *lines, TagRange range, const QByteArray &name)
 {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace lumo {
 
@@ -25,6 +26,26 @@ struct TagRange
 };
 
 inline constexpr TagRange kWholeText{-1, -1};
+
+// The nesting rules of one tag name, fed its opening and closing lines in line order. A
+// tag whose first opening line is never closed is passed over and the search goes on
+// from the line after it; that is the same as taking, of all opening lines, the
+// earliest one whose match closes, so the pending openings form a stack and one pass
+// suffices.
+class TagNesting
+{
+public:
+    void open(int lineNo) { m_pending.push_back(lineNo); }
+    // True when the first opening line has been closed: nothing later matters.
+    bool close(int lineNo);
+    bool done() const { return m_done; }
+    TagRange result() const { return m_best; }
+
+private:
+    std::vector<int> m_pending;
+    TagRange m_best;
+    bool m_done = false;
+};
 
 // Lines in memory; a null pointer stands for an absent list.
 TagRange FindTag(const Lines *lines, TagRange range, const QByteArray &name);

@@ -287,7 +287,7 @@ std::optional<WorkRecord> LoadWorkRecord(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    const WorkReader reader(path);
+    const WorkReader reader(path, WorkReader::Attachments);
     if (!reader.hasW())
         return std::nullopt;
     WorkRecord r;
@@ -301,8 +301,8 @@ std::optional<WorkRecord> LoadWorkRecord(const QString &path)
             r.texts.insert(tag, *text);
     r.authors = reader.authors();
     r.supervisors = reader.supervisors();
-    for (const QByteArray &name : AttachmentNames(path))
-        r.attachments.append({cp1251::toUnicode(name), storedSource(path)});
+    for (const WorkReader::StoredAttachment &a : reader.attachments())
+        r.attachments.append({cp1251::toUnicode(a.name.value_or(QByteArray())), storedSource(path)});
     return r;
 }
 
