@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "store/cp1251.h"
+#include "widgets/listprogress.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -202,7 +203,8 @@ void BasePage::FillGroupList(int group)
         BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
         ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     } busy;
-    m_rows = GroupListRows(m_config, m_baseFolder, group);
+    ListProgress progress(this, kReadingAction);
+    m_rows = GroupListRows(m_config, m_baseFolder, group, progress.tick());
     showRows();
     updateButtons();
 }

@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "store/cp1251.h"
 #include "store/nominations.h"
+#include "widgets/listprogress.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -209,7 +210,8 @@ void SearchWindowBase::fill(int group)
     {
         const BusyCursor busy;
         const ConfigLines config = LoadConfig().value_or(ConfigLines());
-        m_rows = SearchListRows(config, m_baseFolder, listWorks(config, group));
+        ListProgress progress(this, kReadingAction);
+        m_rows = listRows(config, group, progress.tick());
     }
     showRows();
     EnabledForm(!m_rows.isEmpty());

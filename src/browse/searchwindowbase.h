@@ -77,7 +77,7 @@ public:
 
 protected:
     // The works of the listing for the group, as the window's criteria choose them.
-    virtual QStringList listWorks(const ConfigLines &config, int group) = 0;
+    virtual QList<SearchRow> listRows(const ConfigLines &config, int group, const WorkTick &tick) = 0;
     // The heading of the print page and of the Word export.
     virtual std::optional<QByteArray> heading() const { return std::nullopt; }
 

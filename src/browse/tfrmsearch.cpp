@@ -67,9 +67,9 @@ void TfrmSearch::search(int group)
     fill(group);
 }
 
-QStringList TfrmSearch::listWorks(const ConfigLines &, int group)
+QList<SearchRow> TfrmSearch::listRows(const ConfigLines &config, int group, const WorkTick &tick)
 {
-    return SearchWorks(baseFolder(), m_searchText, group);
+    return SearchWorkRows(config, baseFolder(), m_searchText, group, QLocale::system(), tick);
 }
 
 } // namespace lumo

@@ -26,7 +26,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    QStringList listWorks(const ConfigLines &config, int group) override;
+    QList<SearchRow> listRows(const ConfigLines &config, int group, const WorkTick &tick) override;
 
 private:
     QByteArray m_searchText;

@@ -82,9 +82,9 @@ void TfrmViewSections::UpdateSections(int group)
     fill(group);
 }
 
-QStringList TfrmViewSections::listWorks(const ConfigLines &config, int group)
+QList<SearchRow> TfrmViewSections::listRows(const ConfigLines &config, int group, const WorkTick &tick)
 {
-    return WorksOfSection(config, baseFolder(), m_sectionCode, group);
+    return SectionWorkRows(config, baseFolder(), m_sectionCode, group, QLocale::system(), tick);
 }
 
 } // namespace lumo

@@ -31,7 +31,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    QStringList listWorks(const ConfigLines &config, int group) override;
+    QList<SearchRow> listRows(const ConfigLines &config, int group, const WorkTick &tick) override;
     std::optional<QByteArray> heading() const override { return sectionField(); }
 
 private:

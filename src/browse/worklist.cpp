@@ -3,6 +3,7 @@
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/qtcompat.h"
+#include "store/workfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,9 +14,17 @@ namespace lumo {
 
 std::optional<WorkRow> ReadWorkRow(const ConfigLines &config, const QString &path)
 {
-    const std::optional<WorkHeadline> h = ReadWorkHeadline(path);
-    if (!h)
+    if (!QFileInfo(path).isFile())
         return std::nullopt;
+    return WorkRowOf(config, WorkReader(path));
+}
+
+std::optional<WorkRow> WorkRowOf(const ConfigLines &config, const WorkReader &work)
+{
+    if (!work.hasW())
+        return std::nullopt;
+    const std::optional<WorkHeadline> h = WorkHeadline::of(work);
+    const QString &path = work.path();
     WorkRow row;
     row.path = path;
     row.group = h->group.value_or(QByteArray());
@@ -43,11 +52,14 @@ QStringList GroupListFiles(const QString &baseFolder, int group)
     return files;
 }
 
-QList<WorkRow> GroupListRows(const ConfigLines &config, const QString &baseFolder, int group)
+QList<WorkRow> GroupListRows(const ConfigLines &config, const QString &baseFolder, int group, const WorkTick &tick)
 {
+    const QStringList files = GroupListFiles(baseFolder, group);
+    QList<std::optional<WorkRow>> read = listOfSize<std::optional<WorkRow>>(files.size());
+    forEachWork(int(files.size()), [&](int i) { read[i] = ReadWorkRow(config, files.at(i)); }, tick);
     QList<WorkRow> rows;
-    for (const QString &path : GroupListFiles(baseFolder, group))
-        if (std::optional<WorkRow> row = ReadWorkRow(config, path))
+    for (std::optional<WorkRow> &row : read)
+        if (row)
             rows.append(std::move(*row));
     return rows;
 }

@@ -6,13 +6,11 @@
 #include "store/errors.h"
 #include "store/linereader.h"
 #include "store/nominations.h"
-#include "store/readfile.h"
+#include "store/workfile.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <cstring>
 
 namespace lumo {
 namespace {
@@ -25,58 +23,7 @@ QString commentsFile(const QString &baseFolder)
     return f + kCommentsFileName;
 }
 
-// One work file read whole; its lines are views into the bytes, split as the line
-// reader splits them (LF or CR LF; a lone CR stays in its line).
-class WorkImage
-{
-public:
-    explicit WorkImage(const QString &path)
-    {
-        QFile file(path);
-        if (!openRegularFile(file))
-            throw IoError::cannotOpen(path);
-        m_bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw IoError::cannotRead(path);
-        const char *data = m_bytes.constData();
-        const qsizetype size = m_bytes.size();
-        qsizetype begin = 0;
-        while (begin < size) {
-            const void *lf = std::memchr(data + begin, '\n', size_t(size - begin));
-            const qsizetype end = lf ? static_cast<const char *>(lf) - data : size;
-            qsizetype len = end - begin;
-            if (lf && len > 0 && data[end - 1] == '\r')
-                --len;
-            m_lines.append(QByteArray::fromRawData(data + begin, len));
-            begin = end + 1;
-        }
-        m_w = FindTag(m_lines, kWholeText, "w");
-        if (m_w.found())
-            m_data = FindTag(m_lines, m_w, "data");
-    }
-
-    const QByteArray &bytes() const { return m_bytes; }
-    bool isWorkLevel() const
-    {
-        const std::optional<Lines> level = ReadTag(m_lines, "level");
-        return level && !level->isEmpty() && level->first() == "w";
-    }
-    std::optional<Lines> lines(const QByteArray &tag) const
-    {
-        if (!m_data.found())
-            return std::nullopt;
-        return ReadTag(m_lines, tag, m_data);
-    }
-    QByteArray field(const QByteArray &tag) const { return QByteArray(firstLine(lines(tag))); }
-
-private:
-    QByteArray m_bytes;
-    Lines m_lines;
-    TagRange m_w;
-    TagRange m_data;
-};
-
-bool inGroup(const WorkImage &work, int group)
+bool inGroup(const WorkReader &work, int group)
 {
     if (group == 0)
         return true;
@@ -85,22 +32,111 @@ bool inGroup(const WorkImage &work, int group)
     return ok && g == group;
 }
 
-// Calls keep(path, work) for every candidate in order.
+// What one pass over a file gives: whether it is kept, and its row when asked for.
+struct Scanned
+{
+    bool kept = false;
+    std::optional<WorkRow> row;
+    QByteArray nomination; // the stored value under the file's key
+};
+
+// Reads every file once on the work threads: keep(reader) decides; a kept file that
+// holds "w" gets its row (when config is given) and its nomination value, from the same
+// pass. Candidates must also be of level w and of the group (0: any).
 template <typename Keep>
-QStringList filterCandidates(const QString &baseFolder, int group, Keep keep)
+QList<Scanned> scanFiles(const QStringList &files, bool candidatesOnly, int group, const NominationIndex &nominations,
+                         const ConfigLines *config, Keep keep, const WorkTick &tick)
+{
+    QList<Scanned> out(files.size());
+    const int parts = nominations.isEmpty() ? WorkReader::DataBlock : WorkReader::Key;
+    forEachWork(int(files.size()), [&](int i) {
+        const WorkReader work(files.at(i), parts);
+        Scanned &s = out[i];
+        if (candidatesOnly && (!work.isWorkLevel() || !inGroup(work, group)))
+            return;
+        if (!keep(work))
+            return;
+        s.kept = true;
+        if (config && work.hasW()) {
+            s.row = WorkRowOf(*config, work);
+            if (!nominations.isEmpty())
+                s.nomination = nominations.value(work.contentKey());
+        }
+    }, tick);
+    return out;
+}
+
+QStringList keptPaths(const QStringList &files, const QList<Scanned> &scanned)
 {
     QStringList found;
-    for (const QString &path : FindFiles(baseFolder, QStringLiteral("*.ldx"), true)) {
-        const WorkImage work(path);
-        if (work.isWorkLevel() && inGroup(work, group) && keep(work))
-            found << path;
-    }
+    for (int i = 0; i < files.size(); ++i)
+        if (scanned.at(i).kept)
+            found << files.at(i);
     return found;
 }
 
-QByteArray contentKeyOf(const QByteArray &bytes)
+QList<SearchRow> keptRows(const QList<Scanned> &scanned, const NominationIndex &nominations, const QLocale &locale)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper();
+    QList<SearchRow> rows;
+    for (const Scanned &s : scanned) {
+        if (!s.kept || !s.row)
+            continue;
+        SearchRow r;
+        r.row = *s.row;
+        if (!nominations.isEmpty())
+            r.nomination = NominationText(ParseNomination(s.nomination, locale), locale);
+        rows.append(std::move(r));
+    }
+    return rows;
+}
+
+QList<QByteArray> searchWords(const QByteArray &text)
+{
+    QList<QByteArray> words;
+    for (const QByteArray &w : cp1251::trimControl(text).split(' '))
+        if (!w.isEmpty())
+            words << cp1251::toLower(w);
+    return words;
+}
+
+// Every word occurs in the theme, an author's three names or the nomination value.
+bool matchesWords(const WorkReader &work, const QList<QByteArray> &words, const NominationIndex &nominations)
+{
+    QList<QByteArray> store;
+    store << cp1251::toLower(work.field("theme"));
+    for (int k = 1;; ++k) {
+        const std::optional<Lines> author = work.lines("a" + QByteArray::number(k));
+        if (!author)
+            break;
+        for (int i = 0; i < 3 && i < author->size(); ++i)
+            store << cp1251::toLower(author->at(i));
+    }
+    if (!nominations.isEmpty())
+        store << cp1251::toLower(nominations.value(work.contentKey()));
+    for (const QByteArray &word : words) {
+        bool matched = false;
+        for (const QByteArray &entry : store)
+            if (entry.contains(word)) {
+                matched = true;
+                break;
+            }
+        if (!matched)
+            return false;
+    }
+    return true;
+}
+
+QSet<QByteArray> coveredSet(const ConfigLines &config, const QByteArray &code)
+{
+    QSet<QByteArray> covered;
+    for (const QByteArray &c : CoveredSections(config, code))
+        covered.insert(cp1251::toLower(c));
+    return covered;
+}
+
+QStringList allWorkFiles(const QString &baseFolder)
+{
+    return FindFiles(baseFolder, QStringLiteral("*.ldx"), true);
 }
 
 } // namespace
@@ -135,72 +171,67 @@ QByteArray NormaliseSearchText(const QByteArray &text)
 
 QStringList CandidateWorks(const QString &baseFolder, int group)
 {
-    return filterCandidates(baseFolder, group, [](const WorkImage &) { return true; });
+    const QStringList files = allWorkFiles(baseFolder);
+    const NominationIndex none{QString()};
+    return keptPaths(files, scanFiles(files, true, group, none, nullptr, [](const WorkReader &) { return true; }, {}));
 }
 
 QStringList SearchWorks(const QString &baseFolder, const QByteArray &text, int group)
 {
-    QList<QByteArray> words;
-    for (const QByteArray &w : cp1251::trimControl(text).split(' '))
-        if (!w.isEmpty())
-            words << cp1251::toLower(w);
+    const QList<QByteArray> words = searchWords(text);
     if (words.isEmpty())
         return {};
     const NominationIndex nominations(baseFolder);
-    return filterCandidates(baseFolder, group, [&](const WorkImage &work) {
-        QList<QByteArray> store;
-        store << cp1251::toLower(work.field("theme"));
-        for (int k = 1;; ++k) {
-            const std::optional<Lines> author = work.lines("a" + QByteArray::number(k));
-            if (!author)
-                break;
-            for (int i = 0; i < 3 && i < author->size(); ++i)
-                store << cp1251::toLower(author->at(i));
-        }
-        if (!nominations.isEmpty())
-            store << cp1251::toLower(nominations.value(contentKeyOf(work.bytes())));
-        for (const QByteArray &word : words) {
-            bool matched = false;
-            for (const QByteArray &entry : store)
-                if (entry.contains(word)) {
-                    matched = true;
-                    break;
-                }
-            if (!matched)
-                return false;
-        }
-        return true;
-    });
+    const QStringList files = allWorkFiles(baseFolder);
+    return keptPaths(files, scanFiles(files, true, group, nominations, nullptr, [&](const WorkReader &work) {
+        return matchesWords(work, words, nominations);
+    }, {}));
+}
+
+QList<SearchRow> SearchWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &text, int group,
+                                const QLocale &locale, const WorkTick &tick)
+{
+    const QList<QByteArray> words = searchWords(text);
+    if (words.isEmpty())
+        return {};
+    const NominationIndex nominations(baseFolder);
+    const QStringList files = allWorkFiles(baseFolder);
+    return keptRows(scanFiles(files, true, group, nominations, &config, [&](const WorkReader &work) {
+        return matchesWords(work, words, nominations);
+    }, tick), nominations, locale);
 }
 
 QStringList WorksOfSection(const ConfigLines &config, const QString &baseFolder, const QByteArray &code, int group)
 {
-    QSet<QByteArray> covered;
-    for (const QByteArray &c : CoveredSections(config, code))
-        covered.insert(cp1251::toLower(c));
+    const QSet<QByteArray> covered = coveredSet(config, code);
     if (covered.isEmpty())
         return {};
-    return filterCandidates(baseFolder, group, [&](const WorkImage &work) {
+    const NominationIndex none{QString()};
+    const QStringList files = allWorkFiles(baseFolder);
+    return keptPaths(files, scanFiles(files, true, group, none, nullptr, [&](const WorkReader &work) {
         return covered.contains(cp1251::toLower(work.field("section")));
-    });
+    }, {}));
+}
+
+QList<SearchRow> SectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code, int group,
+                                 const QLocale &locale, const WorkTick &tick)
+{
+    const QSet<QByteArray> covered = coveredSet(config, code);
+    if (covered.isEmpty())
+        return {};
+    const NominationIndex nominations(baseFolder);
+    const QStringList files = allWorkFiles(baseFolder);
+    return keptRows(scanFiles(files, true, group, nominations, &config, [&](const WorkReader &work) {
+        return covered.contains(cp1251::toLower(work.field("section")));
+    }, tick), nominations, locale);
 }
 
 QList<SearchRow> SearchListRows(const ConfigLines &config, const QString &baseFolder, const QStringList &files,
-                                const QLocale &locale)
+                                const QLocale &locale, const WorkTick &tick)
 {
     const NominationIndex nominations(baseFolder);
-    QList<SearchRow> rows;
-    for (const QString &path : files) {
-        std::optional<WorkRow> row = ReadWorkRow(config, path);
-        if (!row)
-            continue;
-        SearchRow r;
-        r.row = std::move(*row);
-        if (!nominations.isEmpty())
-            r.nomination = NominationText(ParseNomination(nominations.value(ContentKey(path)), locale), locale);
-        rows.append(std::move(r));
-    }
-    return rows;
+    return keptRows(scanFiles(files, false, 0, nominations, &config, [](const WorkReader &) { return true; }, tick),
+                    nominations, locale);
 }
 
 QByteArray SearchListCell(const SearchRow &row, int column)

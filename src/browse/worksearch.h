@@ -2,6 +2,7 @@
 
 #include "browse/worklist.h"
 #include "config/config.h"
+#include "store/workpool.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -49,9 +50,17 @@ struct SearchRow
     QByteArray nomination; // NominationText, cp1251
 };
 
-// The rows of the files in order; a file without "w" is left out.
+// The rows of the files in order; a file without "w" is left out. Each file is read
+// once, its row and its nomination from the same pass, on the work threads.
 QList<SearchRow> SearchListRows(const ConfigLines &config, const QString &baseFolder, const QStringList &files,
-                                const QLocale &locale = QLocale::system());
+                                const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
+
+// The rows of SearchWorks and of WorksOfSection, each file read once for the test and
+// its row together: the same as SearchListRows over their result.
+QList<SearchRow> SearchWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &text, int group,
+                                const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
+QList<SearchRow> SectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code, int group,
+                                 const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
 
 inline constexpr int kSearchColumns = 5;
 // The cell of a column: section, group, participant, work, nomination.

@@ -40,9 +40,9 @@ int groupOption(QStringList &args)
     return group;
 }
 
-void printSearchRows(const ConfigLines &config, const QString &base, const QStringList &files)
+void printSearchRows(const QList<SearchRow> &rows)
 {
-    for (const SearchRow &r : SearchListRows(config, base, files)) {
+    for (const SearchRow &r : rows) {
         QStringList fields;
         for (int c = 0; c < kSearchColumns; ++c) {
             QByteArray f = SearchListCell(r, c);
@@ -69,7 +69,7 @@ int cmdSearch(QStringList args)
     const QString base = baseArgument(args[0]);
     const QByteArray text = NormaliseSearchText(toCp1251(args[1], QStringLiteral("TEXT")));
     const ConfigLines config = loadConfig();
-    printSearchRows(config, base, SearchWorks(base, text, group));
+    printSearchRows(SearchWorkRows(config, base, text, group));
     return 0;
 }
 
@@ -80,7 +80,7 @@ int cmdSection(QStringList args)
     const QString base = baseArgument(args[0]);
     const QByteArray code = toCp1251(args[1], QStringLiteral("CODE"));
     const ConfigLines config = loadConfig();
-    printSearchRows(config, base, WorksOfSection(config, base, code, group));
+    printSearchRows(SectionWorkRows(config, base, code, group));
     return 0;
 }
 
