@@ -7,6 +7,7 @@
 #include "store/linereader.h"
 #include "store/schoolfile.h"
 #include "store/workfile.h"
+#include "store/workpool.h"
 
 
 namespace lumo {
@@ -47,17 +48,23 @@ Lines PrintPageLines(const QStringList &workFiles, const std::optional<QByteArra
     if (heading)
         first += "<h3>" + htmlEscape(*heading) + "</h3>";
     lines << first;
-    int n = 0;
-    for (const QString &path : workFiles) {
+    // Each work is read once on the work threads; its lines are put together in order.
+    QList<Lines> entries(workFiles.size());
+    forEachWork(int(workFiles.size()), [&](int i) {
+        const QString &path = workFiles.at(i);
         const WorkReader work(path);
-        lines << QByteArray::number(++n) + ". <i>" + htmlEscape(work.field("group")) + groupWords;
+        Lines &out = entries[i];
+        out << QByteArray::number(i + 1) + ". <i>" + htmlEscape(work.field("group")) + groupWords;
         for (const TDataChild &a : work.authors())
-            lines << "<b>" + htmlEscape(a[0]) + ' ' + htmlEscape(a[1]) + ' ' + htmlEscape(a[2]) + "</b>, "
-                         + htmlEscape(a[6]) + ", " + htmlEscape(a[7]) + "<br>";
-        lines << themeWord + htmlEscape(work.field("theme")) + "<br>";
-        lines << schoolWords + htmlEscape(SchoolCaption(path)) + "<br>";
-        lines << QByteArray("<br>");
-    }
+            out << "<b>" + htmlEscape(a[ChildField::Surname]) + ' ' + htmlEscape(a[ChildField::FirstName]) + ' '
+                       + htmlEscape(a[ChildField::Patronymic]) + "</b>, " + htmlEscape(a[ChildField::School]) + ", "
+                       + htmlEscape(a[ChildField::Grade]) + "<br>";
+        out << themeWord + htmlEscape(work.field("theme")) + "<br>";
+        out << schoolWords + htmlEscape(SchoolCaption(path)) + "<br>";
+        out << QByteArray("<br>");
+    });
+    for (const Lines &entry : entries)
+        lines << entry;
     return lines;
 }
 

@@ -405,7 +405,7 @@ bool Player::carry(const QByteArray &tag, const QByteArray &original, Index clos
             const QByteArray caption = schoolCaption();
             type(caption);
             if (here) {
-                const QByteArray &school = m_work.participants.at(m_index)[6];
+                const QByteArray &school = m_work.participants.at(m_index)[ChildField::School];
                 if (school != caption)
                     type(" (" + school + ')');
             }

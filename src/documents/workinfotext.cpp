@@ -5,15 +5,18 @@
 #include "store/schoolfile.h"
 #include "store/workfile.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace lumo {
 
 std::optional<QString> WorkInfoText(const QString &baseFolder, const QString &workFile, const QLocale &locale)
 {
-    if (!IsWorkLevel(workFile))
+    if (!QFileInfo(workFile).isFile())
         return std::nullopt;
     const WorkReader work(workFile);
+    if (!work.isWorkLevel())
+        return std::nullopt;
     auto u = [](const QByteArray &b) { return cp1251::toUnicode(b); };
     const QString sp = QStringLiteral(" ");
     const QString comma = QStringLiteral(", ");
@@ -23,10 +26,12 @@ std::optional<QString> WorkInfoText(const QString &baseFolder, const QString &wo
     lines << QStringLiteral("Учебное заведение: ") + u(SchoolCaption(workFile));
     lines << QStringLiteral("Авторы:");
     for (const TDataChild &a : work.authors())
-        lines << sp + u(a[0]) + sp + u(a[1]) + sp + u(a[2]) + comma + u(a[6]) + comma + u(a[7]);
+        lines << sp + u(a[ChildField::Surname]) + sp + u(a[ChildField::FirstName]) + sp + u(a[ChildField::Patronymic])
+                     + comma + u(a[ChildField::School]) + comma + u(a[ChildField::Grade]);
     lines << QStringLiteral("Научные руководители:");
     for (const TDataTeach &t : work.supervisors())
-        lines << sp + u(t[0]) + sp + u(t[1]) + sp + u(t[2]) + comma + u(t[3]);
+        lines << sp + u(t[TeachField::Surname]) + sp + u(t[TeachField::FirstName]) + sp + u(t[TeachField::Patronymic])
+                     + comma + u(t[TeachField::Position]);
 
     const NominationRecord r = ParseNomination(ReadNomination(baseFolder, workFile), locale);
     if (r.diploma > 0 || r.young) {

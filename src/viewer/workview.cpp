@@ -2,6 +2,8 @@
 
 #include "store/cp1251.h"
 
+#include <QFileInfo>
+
 namespace lumo {
 
 namespace {
@@ -61,9 +63,11 @@ const QList<DescriptionPage> &descriptionPages()
 
 std::optional<WorkView> ReadWorkView(const QString &path, const ConfigLines &config)
 {
-    if (!IsWorkLevel(path))
+    if (!QFileInfo(path).isFile())
         return std::nullopt;
     const WorkReader reader(path);
+    if (!reader.isWorkLevel())
+        return std::nullopt;
     WorkView view;
     const QByteArray code = reader.field("section");
     view.group = text(reader.field("group"));
@@ -78,29 +82,31 @@ std::optional<WorkView> ReadWorkView(const QString &path, const ConfigLines &con
 
 QString personName(const TDataChild &a)
 {
-    return text(a[0] + ' ' + a[1] + ' ' + a[2]);
+    return text(a[ChildField::Surname] + ' ' + a[ChildField::FirstName] + ' ' + a[ChildField::Patronymic]);
 }
 
 QString personName(const TDataTeach &t)
 {
-    return text(t[0] + ' ' + t[1] + ' ' + t[2]);
+    return text(t[TeachField::Surname] + ' ' + t[TeachField::FirstName] + ' ' + t[TeachField::Patronymic]);
 }
 
 AuthorDetails describeAuthor(const TDataChild &a)
 {
     AuthorDetails d;
-    d.phone = text(a[4]);
+    d.phone = text(a[ChildField::Phone]);
+    const QByteArray &school = a[ChildField::School];
+    const QByteArray &grade = a[ChildField::Grade];
     // A record cut short leaves both parts empty; a lone comma would only puzzle.
-    d.institution = a[6].isEmpty() && a[7].isEmpty() ? QString() : text(a[6] + ", " + a[7]);
-    d.mail = text(a[21]);
-    d.father = parent(a, 13);
-    d.mother = parent(a, 17);
+    d.institution = school.isEmpty() && grade.isEmpty() ? QString() : text(school + ", " + grade);
+    d.mail = text(a[ChildField::Mail]);
+    d.father = parent(a, ChildField::FatherSurname);
+    d.mother = parent(a, ChildField::MotherSurname);
     return d;
 }
 
 QString supervisorPosition(const TDataTeach &t)
 {
-    return text(t[3]);
+    return text(t[TeachField::Position]);
 }
 
 } // namespace lumo
