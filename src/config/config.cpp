@@ -157,16 +157,21 @@ QByteArray SectionCaption(const ConfigLines &config, const QByteArray &code)
     return {};
 }
 
+DirectionCodes::DirectionCodes(const ConfigLines &config)
+{
+    if (const std::optional<Lines> direction = SymposiumPart(config, "direction"))
+        for (const QByteArray &line : *direction)
+            m_codes.insert(cp1251::toLower(line));
+}
+
+bool DirectionCodes::contains(const QByteArray &code) const
+{
+    return m_codes.contains(cp1251::toLower(code));
+}
+
 bool IsDirection(const ConfigLines &config, const QByteArray &code)
 {
-    const std::optional<Lines> direction = SymposiumPart(config, "direction");
-    if (!direction)
-        return false;
-    const QByteArray wanted = cp1251::toLower(code);
-    for (const QByteArray &line : *direction)
-        if (cp1251::toLower(line) == wanted)
-            return true;
-    return false;
+    return DirectionCodes(config).contains(code);
 }
 
 QByteArray SectionHeading(const ConfigLines &config, const QByteArray &code, bool withCode)

@@ -3,6 +3,7 @@
 #include "store/tagged.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -36,6 +37,17 @@ QString configDamageMessage();
 // Entry 0 "Все;Показать участников всех возрастных групп", then caption;description of
 // group1, group2, ... up to the first missing group number.
 Lines GroupChoices(const ConfigLines &config);
+
+// The "direction" list read once, for callers that ask about many codes.
+class DirectionCodes
+{
+public:
+    explicit DirectionCodes(const ConfigLines &config);
+    bool contains(const QByteArray &code) const;
+
+private:
+    QSet<QByteArray> m_codes;
+};
 
 // Caption of a symposium number or a section code; empty when unknown.
 QByteArray SectionCaption(const ConfigLines &config, const QByteArray &code);

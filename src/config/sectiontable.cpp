@@ -111,6 +111,7 @@ QList<SectionNode> BuildSectionTree(const ConfigLines &config, SectionTables &ta
 {
     static const QByteArray symposium = cpText(QStringLiteral("Симпозиум "));
     static const QByteArray section = cpText(QStringLiteral(" Секция "));
+    const DirectionCodes directions(config);
     QList<SectionNode> roots;
     for (int n = 1; n < SectionTable::kRows; ++n) {
         const QByteArray caption = tables.symposiums.caption(n);
@@ -119,7 +120,7 @@ QList<SectionNode> BuildSectionTree(const ConfigLines &config, SectionTables &ta
         const QByteArray number = QByteArray::number(n);
         SectionNode root;
         root.code = number;
-        root.text = IsDirection(config, number) ? caption : symposium + number + " /" + caption + "/";
+        root.text = directions.contains(number) ? caption : symposium + number + " /" + caption + "/";
         const int count = tables.sections.count(n);
         for (int k = 1; k <= count && k < SectionTable::kSlots; ++k) {
             const QByteArray line = tables.sections.slot(n, k);
@@ -128,7 +129,7 @@ QList<SectionNode> BuildSectionTree(const ConfigLines &config, SectionTables &ta
             tables.sections.setSlot(n, k, code);
             SectionNode child;
             child.code = code;
-            child.text = IsDirection(config, code) ? ' ' + childCaption
+            child.text = directions.contains(code) ? ' ' + childCaption
                                                    : section + code + " \"" + childCaption + '"';
             root.children.append(child);
         }

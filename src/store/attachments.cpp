@@ -6,6 +6,7 @@
 #include "store/workfile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <array>
 #include <cstring>
 
@@ -187,7 +188,11 @@ bool ExtractAttachment(const QString &workPath, TagRange attachment, const QStri
 
 QString attachmentFileName(const QByteArray &nameLine)
 {
-    QString name = cp1251::toUnicode(cp1251::trimControl(nameLine));
+    QString name = cp1251::toUnicode(nameLine);
+    // A control character is no part of a name a person gave; a NUL would even end the
+    // name early in the calls that open the file, so the checks would see another file.
+    name.remove(QRegularExpression(QStringLiteral("\\p{Cc}")));
+    name = name.trimmed();
     const qsizetype cut = qMax(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0)
         name = name.mid(cut + 1);

@@ -58,8 +58,9 @@ std::optional<QByteArray> DecodeAttachment(const QString &workPath, TagRange att
 // written, when the data are damaged. Throws IoError when a file fails.
 bool ExtractAttachment(const QString &workPath, TagRange attachment, const QString &targetPath);
 
-// A stored name is outside input: only its last path component may become a file name.
-// Empty when nothing usable is left ("", ".", "..").
+// A stored name is outside input: only its last path component may become a file name,
+// and control characters are removed from it. Empty when nothing usable is left ("",
+// ".", "..").
 QString attachmentFileName(const QByteArray &nameLine);
 
 // Calls fn for every line of the range (the range must be a found one). Stops early when

@@ -403,6 +403,9 @@ private slots:
         QTest::newRow("drive") << QByteArray("C:evil.doc") << QStringLiteral("evil.doc");
         QTest::newRow("dot dot") << QByteArray("..") << QString();
         QTest::newRow("blank") << QByteArray("  ") << QString();
+        QTest::newRow("nul inside") << QByteArray("re\0port.doc", 11) << QStringLiteral("report.doc");
+        QTest::newRow("controls around a dot dot") << QByteArray("\x01.\x7F.\t") << QString();
+        QTest::newRow("line break before a path") << QByteArray("a\r\n/b.doc") << QStringLiteral("b.doc");
     }
     void attachmentFileName()
     {
