@@ -496,9 +496,25 @@ const NominationRecord *Player::nomination()
 
 } // namespace
 
+struct PreparedWork::Values
+{
+    Work work;
+};
+
+PreparedWork::PreparedWork(const QString &workPath)
+    : m_path(workPath), m_values(std::make_shared<const Values>(Values{readWork(workPath)}))
+{
+}
+
 void RenderWork(const QString &workPath, const QByteArray &templateText, WordProcessor &processor)
 {
-    const Work work = readWork(workPath);
+    RenderWork(PreparedWork(workPath), templateText, processor);
+}
+
+void RenderWork(const PreparedWork &source, const QByteArray &templateText, WordProcessor &processor)
+{
+    const QString &workPath = source.path();
+    const Work &work = source.m_values->work;
 
     QByteArray prepared = templateText;
     prepared.replace("\r\n", "\r");

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace lumo {
 
@@ -13,5 +14,22 @@ class WordProcessor;
 // the work file cannot be read, and passes on whatever the word processor throws; what
 // was typed before stays in the document.
 void RenderWork(const QString &workPath, const QByteArray &templateText, WordProcessor &processor);
+
+// A work read for rendering, so that many can be read on the work threads and played
+// one by one afterwards. Reading throws IoError as RenderWork does.
+class PreparedWork
+{
+public:
+    explicit PreparedWork(const QString &workPath);
+    const QString &path() const { return m_path; }
+
+private:
+    friend void RenderWork(const PreparedWork &work, const QByteArray &templateText, WordProcessor &processor);
+    struct Values;
+    QString m_path;
+    std::shared_ptr<const Values> m_values;
+};
+// The same as RenderWork on the path, without reading the work again.
+void RenderWork(const PreparedWork &work, const QByteArray &templateText, WordProcessor &processor);
 
 } // namespace lumo
