@@ -2,6 +2,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/nominations.h"
 #include "store/qtcompat.h"
 #include "store/workfile.h"
 #include "store/workwriter.h"
@@ -391,6 +392,58 @@ private slots:
         QCOMPARE(qsizetype(n), out.size());
         QCOMPARE(out, expected);
         QCOMPARE(decodeHexLines(splitLinesAnyBreak(out)), std::optional<QByteArray>(in));
+    }
+
+    // The one-pass reader must answer what the tagged primitives answer on the file,
+    // however oddly the file is laid out.
+    void readerAgreesWithPrimitives_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray head = "[level]\r\nw\r\n[/level]\r\n";
+        QTest::newRow("as written") << handMadeWork();
+        QTest::newRow("first data unclosed") << head + "[w]\r\n[data]\r\n[data]\r\n[group]\r\n4\r\n[/group]\r\n[/data]\r\n[/w]\r\n";
+        QTest::newRow("data nested in data") << head + "[w]\r\n[data]\r\n[data]\r\n[a1]\r\nX\r\n[/a1]\r\n[/data]\r\n[theme]\r\nT\r\n[/theme]\r\n[/data]\r\n[/w]\r\n";
+        QTest::newRow("data before w") << head + "[data]\r\n[group]\r\n9\r\n[/group]\r\n[/data]\r\n[w]\r\n[data]\r\n[group]\r\n3\r\n[/group]\r\n[/data]\r\n[/w]\r\n";
+        QTest::newRow("first w unclosed") << head + "[w]\r\n[w]\r\n[data]\r\n[group]\r\n1\r\n[/group]\r\n[/data]\r\n[/w]\r\n";
+        QTest::newRow("first w unclosed, a data block before the inner w") << head + "[w]\r\n[data]\r\n[group]\r\n1\r\n[/group]\r\n[/data]\r\n[w]\r\n[data]\r\n[group]\r\n2\r\n[/group]\r\n[/data]\r\n[/w]\r\n";
+        QTest::newRow("data outside the w it opens in") << head + "[w]\r\n[data]\r\n[/w]\r\n[/data]\r\n[w]\r\n[data]\r\n[a1]\r\nY\r\n[/a1]\r\n[/data]\r\n[/w]\r\n";
+        QTest::newRow("mixed case, blanks, LF only, lone CR") << QByteArray("  [LEVEL] \nw\n[/Level]\n[W]\n\t[Data]\n[A1]\nA\rB\n[/a1]\n[/a1]\n[a2]\n[/DATA]\n[/w]");
+        QTest::newRow("empty level, slash names") << QByteArray("[level]\r\n[/level]\r\n[w]\r\n[data]\r\n[/a1]\r\nq\r\n[//a1]\r\n[/data]\r\n[/w]\r\n");
+        QTest::newRow("no w") << head + "[data]\r\n[group]\r\n1\r\n[/group]\r\n[/data]\r\n";
+        QTest::newRow("attachments nested and nameless") << head + "[w]\r\n[data]\r\n[/data]\r\n[files]\r\n[f1]\r\n[f2]\r\n[name]\r\nin.doc\r\n[/name]\r\n[/f2]\r\n[name]\r\n[/name]\r\n[/f1]\r\n[f3]\r\n[/f3]\r\n[/files]\r\n[/w]\r\n";
+        QTest::newRow("long name line") << head + "[w]\r\n[files]\r\n[f1]\r\n[name]\r\n" + QByteArray(70000, 'n') + "\r\n[/name]\r\n[/f1]\r\n[/files]\r\n[/w]\r\n";
+    }
+    void readerAgreesWithPrimitives()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("w.ldx");
+        writeBytes(path, bytes);
+        const WorkReader r(path, WorkReader::Key | WorkReader::Attachments);
+        QCOMPARE(r.isWorkLevel(), IsWorkLevel(path));
+        const TagRange w = FindTag(path, kWholeText, "w");
+        QCOMPARE(r.wRange(), w);
+        const TagRange data = w.found() ? FindTag(path, w, "data") : TagRange();
+        QCOMPARE(r.dataRange(), data);
+        for (const QByteArray tag : {"group", "theme", "a1", "A2", "data", "/a1", "/"})
+            QCOMPARE(r.lines(tag), data.found() ? ReadTag(path, tag, data) : std::optional<Lines>());
+        QCOMPARE(r.contentKey(), ContentKey(path));
+
+        QList<TagRange> ranges;
+        Lines names;
+        const TagRange files = w.found() ? FindTag(path, w, "files") : TagRange();
+        for (int k = 1; files.found(); ++k) {
+            const TagRange fk = FindTag(path, files, "f" + QByteArray::number(k));
+            if (!fk.found())
+                break;
+            ranges << fk;
+            names << firstLine(ReadTag(path, "name", fk));
+        }
+        QCOMPARE(r.attachments().size(), ranges.size());
+        for (int i = 0; i < ranges.size(); ++i) {
+            QCOMPARE(r.attachments().at(i).range, ranges.at(i));
+            QCOMPARE(r.attachments().at(i).name.value_or(QByteArray()), names.at(i));
+        }
     }
 
     void attachmentFileName_data()
