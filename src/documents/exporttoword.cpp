@@ -8,14 +8,10 @@
 #include "platform/wordprocessor.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
-#include "store/workpool.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
-#include <exception>
-#include <optional>
-#include <vector>
 
 namespace lumo {
 
@@ -26,30 +22,6 @@ struct BusyCursor
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-// The works are read on the work threads a batch at a time and played in order; a work
-// that cannot be read stops the export where a one-by-one loop would have stopped.
-void renderAll(const QStringList &files, const QByteArray &text, WordProcessor &processor)
-{
-    constexpr int kBatch = 256;
-    for (int start = 0; start < files.size(); start += kBatch) {
-        const int n = qMin(kBatch, int(files.size()) - start);
-        std::vector<std::optional<PreparedWork>> works(static_cast<size_t>(n));
-        std::vector<std::exception_ptr> failures(static_cast<size_t>(n));
-        forEachWork(n, [&](int i) {
-            try {
-                works[size_t(i)].emplace(files.at(start + i));
-            } catch (...) {
-                failures[size_t(i)] = std::current_exception();
-            }
-        });
-        for (int i = 0; i < n; ++i) {
-            if (failures[size_t(i)])
-                std::rethrow_exception(failures[size_t(i)]);
-            RenderWork(*works[size_t(i)], text, processor);
-        }
-    }
-}
 
 } // namespace
 
@@ -76,7 +48,7 @@ void play(Services &services, WordProcessorFactory &factory, const QByteArray &t
                     processor->typeText(cp1251::toUnicode(*heading) + QLatin1Char('\r'));
                     processor->setFontBold(0);
                 }
-                renderAll(files, text, *processor);
+                RenderWorks(files, text, *processor);
             } catch (const Error &e) {
                 errors << e.message();
             }

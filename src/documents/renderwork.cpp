@@ -10,11 +10,16 @@
 #include "store/schoolfile.h"
 #include "store/tagged.h"
 #include "store/workfile.h"
+#include "store/workpool.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QStringList>
+
+#include <exception>
+#include <optional>
 
 #include <vector>
 
@@ -525,6 +530,29 @@ void RenderWork(const PreparedWork &source, const QByteArray &templateText, Word
     processor.setSpaceAfter(0);
 
     Player(workPath, work, processor).play(prepared);
+}
+
+// A batch at a time keeps the memory flat in the number of works.
+void RenderWorks(const QStringList &files, const QByteArray &text, WordProcessor &processor)
+{
+    constexpr int kBatch = 256;
+    for (int start = 0; start < files.size(); start += kBatch) {
+        const int n = qMin(kBatch, int(files.size()) - start);
+        std::vector<std::optional<PreparedWork>> works(static_cast<size_t>(n));
+        std::vector<std::exception_ptr> failures(static_cast<size_t>(n));
+        forEachWork(n, [&](int i) {
+            try {
+                works[size_t(i)].emplace(files.at(start + i));
+            } catch (...) {
+                failures[size_t(i)] = std::current_exception();
+            }
+        });
+        for (int i = 0; i < n; ++i) {
+            if (failures[size_t(i)])
+                std::rethrow_exception(failures[size_t(i)]);
+            RenderWork(*works[size_t(i)], text, processor);
+        }
+    }
 }
 
 } // namespace lumo

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace lumo {
@@ -31,5 +32,10 @@ private:
 };
 // The same as RenderWork on the path, without reading the work again.
 void RenderWork(const PreparedWork &work, const QByteArray &templateText, WordProcessor &processor);
+
+// RenderWork for each file in order, the works read ahead on the work threads; a work
+// that cannot be read stops the run where a one-by-one loop would have stopped, with
+// the works before it typed.
+void RenderWorks(const QStringList &files, const QByteArray &templateText, WordProcessor &processor);
 
 } // namespace lumo

@@ -52,6 +52,7 @@ private slots:
     void awardWords();
     void countersAndSizesStartAfreshEachCall();
     void missingWorkFileIsAnError();
+    void manyWorksAsOneByOne();
 };
 
 void TestRenderWork::calls_data()
@@ -287,6 +288,37 @@ void TestRenderWork::missingWorkFileIsAnError()
     RecordingWordProcessor wp;
     QVERIFY_THROWS_EXCEPTION(IoError, RenderWork(kBase + "2/gone.ldx", cp("a"), wp));
     QVERIFY(wp.lines().isEmpty());
+}
+
+void TestRenderWork::manyWorksAsOneByOne()
+{
+    // Read ahead on the work threads, played in order: the document is the one a loop
+    // gives, and a work that cannot be read stops it at the same place.
+    qputenv("LUMO_THREADS", "4");
+    const QByteArray text = cp(QStringLiteral("<название>|<участник><фамилия>,</участник><разрыв>"));
+    QStringList files;
+    for (int i = 0; i < 300; ++i)
+        files << kBase + (i % 2 ? "2/three.ldx" : "2/bare.ldx");
+    files[290] = kBase + "2/gone.ldx";
+    RecordingWordProcessor loop;
+    QString loopError;
+    try {
+        for (const QString &f : files)
+            RenderWork(f, text, loop);
+    } catch (const IoError &e) {
+        loopError = e.message();
+    }
+    RecordingWordProcessor ahead;
+    QString aheadError;
+    try {
+        RenderWorks(files, text, ahead);
+    } catch (const IoError &e) {
+        aheadError = e.message();
+    }
+    qunsetenv("LUMO_THREADS");
+    QVERIFY(loopError.contains(QStringLiteral("gone.ldx")));
+    QCOMPARE(aheadError, loopError);
+    QCOMPARE(ahead.lines(), loop.lines());
 }
 
 QTEST_GUILESS_MAIN(TestRenderWork)
