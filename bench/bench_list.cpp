@@ -1,9 +1,10 @@
-// The main list for all groups against one plain read of the same work files: a fill
-// reads every file to its end (the "w" tag closes there), so it must stay close to the
-// cost of reading the bytes. Target: at most 3 times the plain read.
+// The main list for all groups against one thread's plain read of the same work files:
+// a fill reads every file to its end (the "w" tag closes there), once, on every core.
+// Target: at most 1 times the plain read (goal 0.5); LUMO_THREADS sets the cores.
 #include "browse/worklist.h"
 #include "config/config.h"
 #include "store/workgenerator.h"
+#include "store/workpool.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,7 +92,8 @@ void BM_ListFillToPlainReadRatio(benchmark::State &state)
         fillSeconds += std::chrono::duration<double>(t2 - t1).count();
         state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
     }
-    state.counters["ratio"] = readSeconds > 0 ? fillSeconds / readSeconds : 0; // target: at most 3
+    state.counters["ratio"] = readSeconds > 0 ? fillSeconds / readSeconds : 0; // target: at most 1, goal 0.5
+    state.counters["threads"] = lumo::workThreads();
     state.counters["base_mb"] = double(b.bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_ListFillToPlainReadRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

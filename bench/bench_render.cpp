@@ -5,6 +5,7 @@
 #include "platform/docxwordprocessor.h"
 #include "platform/recordingwordprocessor.h"
 #include "store/cp1251.h"
+#include "store/workpool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,8 +90,7 @@ void BM_RenderIntoDocx(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         lumo::DocxWordProcessor wp;
-        for (const QString &w : f.works)
-            lumo::RenderWork(w, f.templateText, wp);
+        lumo::RenderWorks(f.works, f.templateText, wp);
         renderNs += t.nsecsElapsed();
         t.restart();
         const QByteArray bytes = wp.docx();
@@ -99,6 +99,7 @@ void BM_RenderIntoDocx(benchmark::State &state)
     }
     state.counters["works_per_s"] = benchmark::Counter(double(kWorks) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["docx_write_share"] = double(writeNs) / double(renderNs + writeNs);
+    state.counters["threads"] = lumo::workThreads(); // target: 2,000 works/s or more
 }
 BENCHMARK(BM_RenderIntoDocx)->Unit(benchmark::kMillisecond)->UseRealTime();
 

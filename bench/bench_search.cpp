@@ -1,23 +1,26 @@
-// A two-word search over the whole base against one plain read of the same files with
-// their MD5: a search reads every work once and keys it for the nominations, so it must
-// stay close to that cost. Target: at most 2 times the read-and-hash.
+// A two-word search over the whole base, end to end (the rows the window shows, their
+// nominations included), against one thread's plain read of the same files with their
+// MD5: a search reads every work once and keys it in the same pass, on every core.
+// Target: at most 1 times the read-and-hash (goal 0.5); LUMO_THREADS sets the cores.
 #include "browse/worksearch.h"
 #include "config/config.h"
 #include "store/cp1251.h"
 #include "store/linereader.h"
 #include "store/nominations.h"
 #include "store/workgenerator.h"
+#include "store/workpool.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
 constexpr int kWorks = 1000;
 constexpr int kNominated = 500;
-constexpr int kAttachmentKb = 64;
+constexpr int kAttachmentKb = 1024;
 
 struct SearchBase
 {
@@ -69,16 +72,49 @@ void BM_SearchReadAndHashAll(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * b.bytes);
 }
 
+const lumo::ConfigLines &config()
+{
+    static const lumo::ConfigLines c = lumo::LoadConfig().value_or(lumo::ConfigLines());
+    return c;
+}
+
 void BM_SearchWorksTwoWords(benchmark::State &state)
 {
     const SearchBase &b = searchBase();
     const QByteArray text = *lumo::cp1251::fromUnicode(QStringLiteral("иван технологий"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(lumo::SearchWorks(b.folder, text, 0));
+        benchmark::DoNotOptimize(lumo::SearchWorkRows(config(), b.folder, text, 0));
     state.SetBytesProcessed(int64_t(state.iterations()) * b.bytes);
+    state.counters["threads"] = lumo::workThreads();
+}
+
+// Both in one run, alternating, so that the ratio is not skewed by the machine's mood.
+void BM_SearchToReadAndHashRatio(benchmark::State &state)
+{
+    using clock = std::chrono::steady_clock;
+    const SearchBase &b = searchBase();
+    const QByteArray text = *lumo::cp1251::fromUnicode(QStringLiteral("иван технологий"));
+    readAndHashAll(b.files); // warm the page cache for both
+    double searchSeconds = 0, hashSeconds = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        benchmark::DoNotOptimize(readAndHashAll(b.files));
+        const auto t1 = clock::now();
+        rows = int(lumo::SearchWorkRows(config(), b.folder, text, 0).size());
+        const auto t2 = clock::now();
+        hashSeconds += std::chrono::duration<double>(t1 - t0).count();
+        searchSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["ratio"] = hashSeconds > 0 ? searchSeconds / hashSeconds : 0; // target: at most 1, goal 0.5
+    state.counters["rows"] = rows;
+    state.counters["threads"] = lumo::workThreads();
+    state.counters["base_mb"] = double(b.bytes) / (1024.0 * 1024.0);
 }
 
 } // namespace
 
-BENCHMARK(BM_SearchReadAndHashAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchWorksTwoWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchReadAndHashAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchWorksTwoWords)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchToReadAndHashRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
