@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "benchthreads.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -78,6 +80,7 @@ BENCHMARK(BM_ListFillAllGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Both in one run, alternating, so that the ratio is not skewed by the machine's mood.
 void BM_ListFillToPlainReadRatio(benchmark::State &state)
 {
+    const BenchThreads threads(state.range(0));
     using clock = std::chrono::steady_clock;
     const Base &b = base();
     plainReadAll(b.files); // warm the page cache for both
@@ -96,6 +99,6 @@ void BM_ListFillToPlainReadRatio(benchmark::State &state)
     state.counters["threads"] = lumo::workThreads();
     state.counters["base_mb"] = double(b.bytes) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_ListFillToPlainReadRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ListFillToPlainReadRatio)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace

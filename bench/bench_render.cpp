@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "benchthreads.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -84,6 +86,7 @@ Fixture &fixture()
 
 void BM_RenderIntoDocx(benchmark::State &state)
 {
+    const BenchThreads threads(state.range(0));
     Fixture &f = fixture();
     qint64 renderNs = 0, writeNs = 0;
     for (auto _ : state) {
@@ -101,7 +104,7 @@ void BM_RenderIntoDocx(benchmark::State &state)
     state.counters["docx_write_share"] = double(writeNs) / double(renderNs + writeNs);
     state.counters["threads"] = lumo::workThreads(); // target: 2,000 works/s or more
 }
-BENCHMARK(BM_RenderIntoDocx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderIntoDocx)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderIntoRecording(benchmark::State &state)
 {

@@ -13,6 +13,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include "benchthreads.h"
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -91,6 +93,7 @@ void BM_SearchWorksTwoWords(benchmark::State &state)
 // Both in one run, alternating, so that the ratio is not skewed by the machine's mood.
 void BM_SearchToReadAndHashRatio(benchmark::State &state)
 {
+    const BenchThreads threads(state.range(0));
     using clock = std::chrono::steady_clock;
     const SearchBase &b = searchBase();
     const QByteArray text = *lumo::cp1251::fromUnicode(QStringLiteral("иван технологий"));
@@ -117,4 +120,4 @@ void BM_SearchToReadAndHashRatio(benchmark::State &state)
 
 BENCHMARK(BM_SearchReadAndHashAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchWorksTwoWords)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchToReadAndHashRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SearchToReadAndHashRatio)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
