@@ -1,5 +1,6 @@
 #include "browse/printpage.h"
 
+#include "store/qtcompat.h"
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -49,7 +50,7 @@ Lines PrintPageLines(const QStringList &workFiles, const std::optional<QByteArra
         first += "<h3>" + htmlEscape(*heading) + "</h3>";
     lines << first;
     // Each work is read once on the work threads; its lines are put together in order.
-    QList<Lines> entries(workFiles.size());
+    QList<Lines> entries = listOfSize<Lines>(workFiles.size());
     forEachWork(int(workFiles.size()), [&](int i) {
         const QString &path = workFiles.at(i);
         const WorkReader work(path);

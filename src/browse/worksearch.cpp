@@ -1,6 +1,7 @@
 #include "browse/worksearch.h"
 
 #include "config/sectiontable.h"
+#include "store/qtcompat.h"
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -47,7 +48,7 @@ template <typename Keep>
 QList<Scanned> scanFiles(const QStringList &files, bool candidatesOnly, int group, const NominationIndex &nominations,
                          const ConfigLines *config, Keep keep, const WorkTick &tick)
 {
-    QList<Scanned> out(files.size());
+    QList<Scanned> out = listOfSize<Scanned>(files.size());
     const int parts = nominations.isEmpty() ? WorkReader::DataBlock : WorkReader::Key;
     forEachWork(int(files.size()), [&](int i) {
         const WorkReader work(files.at(i), parts);

@@ -294,12 +294,12 @@ void TestRenderWork::manyWorksAsOneByOne()
 {
     // Read ahead on the work threads, played in order: the document is the one a loop
     // gives, and a work that cannot be read stops it at the same place.
-    qputenv("LUMO_THREADS", "4");
+    qputenv("LUMO_THREADS", QByteArray("4"));
     const QByteArray text = cp(QStringLiteral("<название>|<участник><фамилия>,</участник><разрыв>"));
     QStringList files;
     for (int i = 0; i < 300; ++i)
-        files << kBase + (i % 2 ? "2/three.ldx" : "2/bare.ldx");
-    files[290] = kBase + "2/gone.ldx";
+        files << kBase + QLatin1String(i % 2 ? "2/three.ldx" : "2/bare.ldx");
+    files[290] = kBase + QLatin1String("2/gone.ldx");
     RecordingWordProcessor loop;
     QString loopError;
     try {
