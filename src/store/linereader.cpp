@@ -35,6 +35,62 @@ size_t countNewlines(const char *p, const char *e)
     return n;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// The first "[" in [p, e) (or e), adding the line breaks before it to lines: one pass
+// instead of a search and a count, 64 bytes a round.
+__attribute__((target("avx2"))) const char *bracketCountingAvx2(const char *p, const char *e, size_t &lines)
+{
+    typedef char V __attribute__((vector_size(32)));
+    typedef long long L __attribute__((vector_size(32)));
+    const V lf = (V){} + '\n';
+    const V open = (V){} + '[';
+    size_t n = 0;
+    while (e - p >= 64) {
+        V acc = {};
+        int round = 0;
+        // Each byte of the sums takes up to two a round: at most 127 rounds, so that none
+        // overflows.
+        for (; round < 127 && e - p >= 64; ++round, p += 64) {
+            V a, b;
+            std::memcpy(&a, p, 32);
+            std::memcpy(&b, p + 32, 32);
+            const V found = (a == open) | (b == open);
+            if (!__builtin_ia32_ptestz256(reinterpret_cast<L>(found), reinterpret_cast<L>(found)))
+                break;
+            acc -= (a == lf);
+            acc -= (b == lf);
+        }
+        for (int i = 0; i < 32; ++i)
+            n += static_cast<unsigned char>(acc[i]);
+        if (round < 127 && e - p >= 64)
+            break; // a bracket in the next 64 bytes
+    }
+    lines += n;
+    for (; p < e && *p != '['; ++p)
+        lines += *p == '\n';
+    return p;
+}
+#endif
+
+const char *bracketCountingPlain(const char *p, const char *e, size_t &lines)
+{
+    const char *q = static_cast<const char *>(std::memchr(p, '[', size_t(e - p)));
+    if (!q)
+        q = e;
+    lines += countNewlines(p, q);
+    return q;
+}
+
+const char *findBracketCountingLines(const char *p, const char *e, size_t &lines)
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return bracketCountingAvx2(p, e, lines);
+#endif
+    return bracketCountingPlain(p, e, lines);
+}
+
 bool onlyBlanks(const char *p, const char *e)
 {
     for (; p < e; ++p)
@@ -128,13 +184,16 @@ bool LineReader::nextBracketLine(std::string_view &line, int lastLine)
         // m_begin stands at the start of line m_lineNo + 1.
         const char *b = m_buf.get() + m_begin;
         const char *e = m_buf.get() + m_end;
-        const char *q = static_cast<const char *>(std::memchr(b, '[', size_t(e - b)));
-        if (!q) {
+        size_t breaks = 0;
+        const char *q = findBracketCountingLines(b, e, breaks);
+        // Every break before q lies before the start of q's line (or of the unfinished
+        // line at the end), so the count is the number of lines passed over.
+        m_lineNo += int(breaks);
+        if (q == e) {
             // No candidate here: pass over the finished lines and read on.
             const char *tail = e;
             while (tail > b && tail[-1] != '\n')
                 --tail;
-            m_lineNo += int(countNewlines(b, tail));
             m_begin = size_t(tail - m_buf.get());
             if (m_lineNo >= lastLine || !fill())
                 return false;
@@ -143,7 +202,6 @@ bool LineReader::nextBracketLine(std::string_view &line, int lastLine)
         const char *start = q;
         while (start > b && start[-1] != '\n')
             --start;
-        m_lineNo += int(countNewlines(b, start));
         m_begin = size_t(start - m_buf.get());
         if (m_lineNo >= lastLine)
             return false;
