@@ -26,15 +26,16 @@ constexpr qint64 kFileBytes = 1LL << 30;
 
 QByteArray cp(const QString &s) { return *lumo::cp1251::fromUnicode(s); }
 
-// The peak resident size since the last reset, in MiB; the reset needs Linux 4.0.
-double peakMib()
+// A size line of /proc/self/status in MiB: VmHWM is the peak resident size since the
+// last reset (which needs Linux 4.0), VmRSS the size now.
+double statusMib(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
 }
 
@@ -122,16 +123,19 @@ void BM_PeakMemoryWith1GiBWork(benchmark::State &state)
         state.SkipWithError("could not write the big work file");
         return;
     }
-    double peak = 0;
+    double peak = 0, before = 0;
     for (auto _ : state) {
         if (!resetPeak()) {
             state.SkipWithError("no peak reset in /proc/self/clear_refs");
             return;
         }
+        before = statusMib("VmRSS:");
         op.run(b);
-        peak = peakMib();
+        peak = statusMib("VmHWM:");
     }
-    state.counters["peak_mib"] = peak; // target: under 64
+    // The whole process, the other benchmarks' leftovers included: target under 64.
+    state.counters["peak_mib"] = peak;
+    state.counters["rise_mib"] = peak - before; // what the operation itself added
     state.counters["file_mib"] = double(b.bytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_PeakMemoryWith1GiBWork)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
