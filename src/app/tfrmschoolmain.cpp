@@ -1,6 +1,7 @@
 #include "app/tfrmschoolmain.h"
 
 #include "widgets/addresses.h"
+#include "widgets/openaddress.h"
 #include "widgets/programbanner.h"
 #include "app/entrygenerator.h"
 #include "widgets/linklabel.h"
@@ -123,7 +124,7 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
     m_choosePath = new TfrmChoosePath(m_services, this);
     m_basePage->searchWindow()->setDestinationDialog(m_choosePath);
     m_basePage->sectionsWindow()->setDestinationDialog(m_choosePath);
-    m_about = new TfrmAbout(m_services.launcher, this);
+    m_about = new TfrmAbout(m_services, TfrmAbout::coordinatorText(), this);
     m_about->setDatabaseFolder(m_baseFolder);
     m_templates = new TfrmTemplates(m_services, this);
 
@@ -372,7 +373,7 @@ void TfrmSchoolMain::lbl_sendClick()
     DatabaseSender(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).sendBase(m_baseFolder);
 }
 
-void TfrmSchoolMain::lbl_creditClick() { m_services.launcher.openUrl(kAuthorSiteUrl); }
+void TfrmSchoolMain::lbl_creditClick() { openAddress(m_services.launcher, m_services.prompter, kAuthorSiteUrl); }
 
 void TfrmSchoolMain::btn_exitClick() { endProgram(); }
 

@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QEventLoop>
@@ -58,6 +59,9 @@ TfrmChoosePath::TfrmChoosePath(Services &services, QWidget *parent)
     cb_rdrive->setMinimumContentsLength(20);
     rb_Burn = new QRadioButton(QStringLiteral("Компакт диск"), frame);
     rb_Burn->setObjectName(QStringLiteral("rb_Burn"));
+    lbl_sessions = new QLabel(frame);
+    lbl_sessions->setObjectName(QStringLiteral("lbl_sessions"));
+    lbl_sessions->hide();
     rb_path = new QRadioButton(QStringLiteral("Другая папка"), frame);
     rb_path->setObjectName(QStringLiteral("rb_path"));
     rb_path->setChecked(true);
@@ -93,6 +97,10 @@ TfrmChoosePath::TfrmChoosePath(Services &services, QWidget *parent)
     frameLayout->addLayout(driveRow);
     frameLayout->addSpacing(4);
     frameLayout->addWidget(rb_Burn);
+    auto *sessionsRow = new QHBoxLayout;
+    sessionsRow->setContentsMargins(indent, 0, 0, 0);
+    sessionsRow->addWidget(lbl_sessions, 1);
+    frameLayout->addLayout(sessionsRow);
     frameLayout->addSpacing(4);
     frameLayout->addWidget(rb_path);
     frameLayout->addLayout(pathRow);
@@ -117,7 +125,10 @@ TfrmChoosePath::TfrmChoosePath(Services &services, QWidget *parent)
 
 void TfrmChoosePath::fitContents()
 {
-    // The recorder's name comes in only at activation; the window grows to show it whole.
+    // The recorder's name comes in only at activation, the note on a written disc at
+    // showing; the window grows to show both whole.
+    lbl_sessions->parentWidget()->layout()->invalidate();
+    layout()->invalidate();
     setFixedSize(layout()->sizeHint().expandedTo(QSize(346, 245)));
 }
 
@@ -141,6 +152,7 @@ void TfrmChoosePath::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    showSessions();
     centreOverOwner(this);
 }
 
@@ -180,6 +192,19 @@ void TfrmChoosePath::updateEnabled()
 }
 
 void TfrmChoosePath::rb_Click() { updateEnabled(); }
+
+void TfrmChoosePath::showSessions()
+{
+    // Asked once a showing: a drive may take seconds to read its disc.
+    const int sessions = rb_Burn->isEnabled() ? m_burner->sessionCount() : 0;
+    lbl_sessions->setText(QStringLiteral("На диске уже есть записанные сеансы (%1).\n"
+                                         "Новый сеанс добавится к ним, а на диске\n"
+                                         "будут видны только его файлы.")
+                              .arg(sessions));
+    lbl_sessions->setVisible(sessions > 0);
+    QCoreApplication::sendPostedEvents(lbl_sessions->parentWidget(), QEvent::LayoutRequest);
+    fitContents();
+}
 
 void TfrmChoosePath::btn_browseClick()
 {
@@ -251,7 +276,7 @@ void TfrmChoosePath::waitForBurn()
     if (m_burner->lastBurnSucceeded())
         m_services.prompter.information(QStringLiteral("Запись диска завершена"));
     else
-        m_services.prompter.error(cdFailureMessage(m_burner->lastError()));
+        m_services.prompter.errorWithDetails(cdFailureMessage(m_burner->lastError()), m_burner->lastErrorDetails());
 }
 
 } // namespace lumo

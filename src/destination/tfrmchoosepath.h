@@ -52,6 +52,7 @@ protected:
 
 private:
     void updateEnabled();
+    void showSessions();
     void fitContents();
 
     Services &m_services;
@@ -64,6 +65,7 @@ private:
     QRadioButton *rb_rdrive;
     QComboBox *cb_rdrive;
     QRadioButton *rb_Burn;
+    QLabel *lbl_sessions;
     QRadioButton *rb_path;
     QLineEdit *edt_path;
     QPushButton *btn_browse;

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         return lumo::printModuleConfigGroups(argc, argv);
     lumo::LumoApplication app(argc, argv);
     lumo::installRussianTranslation(app);
-    lumo::QtPrompter prompter;
+    lumo::QtPrompter prompter(QStringLiteral("Люмо — ввод данных"));
     lumo::QtLauncher launcher;
     app.setPrompter(&prompter);
     lumo::Services services{prompter, launcher};

@@ -1,6 +1,7 @@
 #include "entry/tfrmmain.h"
 
 #include "widgets/addresses.h"
+#include "widgets/openaddress.h"
 #include "widgets/programbanner.h"
 #include "widgets/linklabel.h"
 #include "widgets/pictures.h"
@@ -112,7 +113,17 @@ TfrmMain::TfrmMain(Services &services, ConfigLines config, QString argument, QWi
     m_addTeach = new TfrmAddTeach(m_services, this);
     m_sections = new TfrmSections(m_services, this);
     m_progress = new TfrmProgress(this);
-    m_about = new TfrmAbout(m_services.launcher, this);
+    m_about = new TfrmAbout(m_services,
+                            QStringLiteral("Программа ввода данных помогает участнику конференции «Люмо» "
+                                           "зарегистрировать свою исследовательскую работу.\n\n"
+                                           "В ней указывают возрастную группу и секцию, название работы, "
+                                           "сведения об авторах и научных руководителях, аннотацию и "
+                                           "прилагают файлы работы.\n\n"
+                                           "Заполненную работу сохраняют в файл на съёмный диск, в папку или "
+                                           "на компакт-диск и передают координатору учебного заведения, "
+                                           "который добавляет её в базу данных конференции. Сохранённый файл "
+                                           "можно снова открыть в этой программе и исправить."),
+                            this);
     m_choosePath = new TfrmChoosePath(m_services, this);
     m_chooseDestination = [this]() -> std::optional<SaveDestination> {
         if (runModal(*m_choosePath) != QDialog::Accepted)
@@ -861,7 +872,7 @@ void TfrmMain::btn_helpClick() { OpenHelp(m_services.launcher, m_services.prompt
 
 void TfrmMain::mi_aboutClick() { runModal(*m_about); }
 
-void TfrmMain::lbl_creditClick() { m_services.launcher.openUrl(kAuthorSiteUrl); }
+void TfrmMain::lbl_creditClick() { openAddress(m_services.launcher, m_services.prompter, kAuthorSiteUrl); }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent *event)
 {

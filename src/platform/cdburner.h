@@ -35,6 +35,10 @@ public:
     virtual bool lastBurnSucceeded() const = 0;
     // Russian text of the last failure; empty when there was none.
     virtual QString lastError() const = 0;
+    // The recorder's own words about the last failure, for the message's details.
+    virtual QString lastErrorDetails() const { return {}; }
+    // Sessions the disc in the drive already holds; 0 for a blank disc or when unknown.
+    virtual int sessionCount() { return 0; }
 };
 
 } // namespace lumo

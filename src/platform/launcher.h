@@ -15,8 +15,8 @@ public:
     // Opens a document with the desktop's default program; returns at once. False when
     // no program could be asked to open it.
     virtual bool openDocument(const QString &path) = 0;
-    // Opens a web address in the default browser.
-    virtual void openUrl(const QString &url) = 0;
+    // Opens a web address in the default browser; false when nothing could open it.
+    virtual bool openUrl(const QString &url) = 0;
 };
 
 } // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <optional>
 
@@ -15,7 +16,14 @@ public:
 
     virtual void information(const QString &text) = 0;
     virtual void error(const QString &text) = 0;
-    // Yes/No with an information icon; true for Yes.
+    // An error whose technical cause (a tool's own words) is kept out of the text and
+    // shown on request.
+    virtual void errorWithDetails(const QString &text, const QString &details)
+    {
+        Q_UNUSED(details);
+        error(text);
+    }
+    // Yes/No with the question icon; true for Yes.
     virtual bool question(const QString &text) = 0;
     // None when the user cancels.
     virtual std::optional<QString> inputText(const QString &caption, const QString &prompt, const QString &initial) = 0;

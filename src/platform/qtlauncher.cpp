@@ -33,9 +33,9 @@ bool QtLauncher::openDocument(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void QtLauncher::openUrl(const QString &url)
+bool QtLauncher::openUrl(const QString &url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    return QDesktopServices::openUrl(QUrl(url));
 }
 
 } // namespace lumo

@@ -11,7 +11,7 @@ class QtLauncher : public Launcher
 public:
     void runAndWait(const QString &program, const QString &argument) override;
     bool openDocument(const QString &path) override;
-    void openUrl(const QString &url) override;
+    bool openUrl(const QString &url) override;
 };
 
 } // namespace lumo

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace lumo {
 namespace {
@@ -17,34 +18,37 @@ QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
-QString programTitle()
+void showBox(const QString &title, QMessageBox::Icon icon, const QString &text, const QString &details = QString())
 {
-    return QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Люмо")
-                                                            : QApplication::applicationDisplayName();
-}
-
-void showBox(QMessageBox::Icon icon, const QString &text)
-{
-    QMessageBox box(icon, programTitle(), text, QMessageBox::NoButton, dialogParent());
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, dialogParent());
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
 }
 
 } // namespace
 
+QtPrompter::QtPrompter(QString title) : m_title(std::move(title)) {}
+
 void QtPrompter::information(const QString &text)
 {
-    showBox(QMessageBox::Information, text);
+    showBox(m_title, QMessageBox::Information, text);
 }
 
 void QtPrompter::error(const QString &text)
 {
-    showBox(QMessageBox::Critical, text);
+    showBox(m_title, QMessageBox::Critical, text);
+}
+
+void QtPrompter::errorWithDetails(const QString &text, const QString &details)
+{
+    showBox(m_title, QMessageBox::Critical, text, details);
 }
 
 bool QtPrompter::question(const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, programTitle(), text, QMessageBox::NoButton, dialogParent());
+    QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::NoButton, dialogParent());
     QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(no);

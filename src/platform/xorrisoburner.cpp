@@ -92,7 +92,9 @@ bool XorrisoBurner::AddFile(const QString &path, const QString &discPath)
     QString target = cleanDiscPath(discPath.isEmpty() ? info.fileName() : discPath);
     if (target.isEmpty())
         return false;
-    m_items.append({info.absoluteFilePath(), target});
+    // A program must stay runnable from the disc, whatever the mode of its copy.
+    const bool program = info.isExecutable() || target.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+    m_items.append({info.absoluteFilePath(), target, program});
     return true;
 }
 
@@ -101,14 +103,39 @@ QString XorrisoBurner::stagingFolder() const
     return m_staging ? m_staging->path() + QLatin1Char('/') : QString();
 }
 
+QString XorrisoBurner::volumeName(const QDate &day)
+{
+    return QStringLiteral("LUMO_") + day.toString(QStringLiteral("yyyy_MM_dd"));
+}
+
 QStringList XorrisoBurner::burnArguments() const
 {
+    const QString end = QStringLiteral("--");
     QStringList args{QStringLiteral("-abort_on"), QStringLiteral("FAILURE"),
                      QStringLiteral("-report_about"), QStringLiteral("UPDATE"),
                      QStringLiteral("-dev"), m_device,
                      QStringLiteral("-joliet"), QStringLiteral("on"),
+                     QStringLiteral("-volid"), volumeName(QDate::currentDate()),
+                     // The new session's tree holds only this write: what earlier sessions
+                     // carried (an old program, works deleted since) stays out of sight.
+                     QStringLiteral("-find"), QStringLiteral("/"), QStringLiteral("-mindepth"), QStringLiteral("1"),
+                     QStringLiteral("-maxdepth"), QStringLiteral("1"), QStringLiteral("-exec"), QStringLiteral("rm_r"), end,
                      QStringLiteral("-map"), stagingFolder(), QStringLiteral("/"),
-                     QStringLiteral("-commit")};
+                     // The staging copies are this user's private files; on the disc they
+                     // are everybody's to read, and the programs can be run.
+                     QStringLiteral("-chown_r"), QStringLiteral("0"), QStringLiteral("/"), end,
+                     QStringLiteral("-chgrp_r"), QStringLiteral("0"), QStringLiteral("/"), end,
+                     QStringLiteral("-find"), QStringLiteral("/"), QStringLiteral("-type"), QStringLiteral("d"),
+                     QStringLiteral("-exec"), QStringLiteral("chmod"), QStringLiteral("0755"), end,
+                     QStringLiteral("-find"), QStringLiteral("/"), QStringLiteral("-type"), QStringLiteral("f"),
+                     QStringLiteral("-exec"), QStringLiteral("chmod"), QStringLiteral("0644"), end};
+    if (!m_programs.isEmpty()) {
+        args << QStringLiteral("-chmod") << QStringLiteral("0755");
+        for (const QString &p : m_programs)
+            args << QLatin1Char('/') + p;
+        args << end;
+    }
+    args << QStringLiteral("-commit");
     if (!isImage())
         args << QStringLiteral("-eject") << QStringLiteral("all");
     return args;
@@ -117,6 +144,7 @@ QStringList XorrisoBurner::burnArguments() const
 bool XorrisoBurner::StartBurn()
 {
     m_lastError.clear();
+    m_lastDetails.clear();
     // A refused write drops its list too: the files of a caller that has been told
     // "not started" (and may have removed them) never turn up on a later disc.
     const QList<Item> items = std::exchange(m_items, {});
@@ -141,6 +169,7 @@ bool XorrisoBurner::StartBurn()
     }
     // Each disc gets only what it was handed this time.
     DeleteFolderTree(stagingFolder(), false);
+    m_programs.clear();
     for (const Item &item : items) {
         const QString target = stagingFolder() + item.discPath;
         // Of two files under one name the first is kept, as the staging area of the
@@ -151,6 +180,8 @@ bool XorrisoBurner::StartBurn()
             m_lastError = QStringLiteral("Не удалось подготовить к записи файл ") + QDir::toNativeSeparators(item.source);
             return false;
         }
+        if (item.program)
+            m_programs << item.discPath;
     }
 
     m_output.clear();
@@ -200,14 +231,77 @@ void XorrisoBurner::burnFinished(int exitCode, QProcess::ExitStatus status)
         m_progress = 100;
         return;
     }
-    QString detail;
-    const QList<QByteArray> lines = m_output.split('\n');
-    for (const QByteArray &line : lines)
+    m_lastError = failureMessage(m_output);
+    m_lastDetails = failureDetails(m_output);
+    if (status != QProcess::NormalExit && m_lastDetails.isEmpty())
+        m_lastDetails = m_process->errorString();
+}
+
+namespace {
+
+QList<QByteArray> problemLines(const QByteArray &report)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &line : report.split('\n'))
         if (line.contains(": FAILURE :") || line.contains(": SORRY :") || line.contains(": FATAL :"))
-            detail = QString::fromLocal8Bit(line.trimmed());
-    m_lastError = QStringLiteral("Диск не записан.");
-    if (!detail.isEmpty())
-        m_lastError += QStringLiteral(" Сообщение программы записи: ") + detail;
+            out << line.trimmed();
+    return out;
+}
+
+} // namespace
+
+QString XorrisoBurner::failureDetails(const QByteArray &report)
+{
+    QStringList lines;
+    for (const QByteArray &line : problemLines(report))
+        lines << QString::fromLocal8Bit(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString XorrisoBurner::failureMessage(const QByteArray &report)
+{
+    const QByteArray text = problemLines(report).join('\n').toLower();
+    const auto says = [&text](std::initializer_list<const char *> words) {
+        for (const char *w : words)
+            if (text.contains(w))
+                return true;
+        return false;
+    };
+    // The common causes in the recorder's words; the words themselves go to the details.
+    if (says({"no media", "no disc", "not present", "closed media", "not appendable", "not writeable",
+              "not writable", "unsuitable", "is closed", "unknown media", "not recognizable"}))
+        return QStringLiteral("Диск не записан: в приводе нет чистого или дописываемого диска.");
+    if (says({"exceeds free space", "not enough", "no space", "too large", "too big", "overflow"}))
+        return QStringLiteral("Диск не записан: на диске не хватает места для этих файлов.");
+    if (says({"busy", "permission denied", "not permitted", "cannot open", "failed to open"}))
+        return QStringLiteral("Диск не записан: привод занят другой программой или недоступен.");
+    if (says({"cannot acquire drive", "neither stdio-path nor its directory exist", "no such"}))
+        return QStringLiteral("Диск не записан: привод не найден.");
+    return QStringLiteral("Диск не записан: программа записи сообщила об ошибке.");
+}
+
+int XorrisoBurner::parseSessionCount(const QByteArray &toc)
+{
+    static const QRegularExpression summary(QStringLiteral("Media summary:\\s*(\\d+) session"));
+    const QRegularExpressionMatch m = summary.match(QString::fromLatin1(toc));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+int XorrisoBurner::sessionCount()
+{
+    if (!unavailableReason().isEmpty() || IsBurning())
+        return 0;
+    if (isImage() && !QFileInfo(m_device.mid(6)).isFile())
+        return 0;
+    QProcess toc;
+    toc.setProcessChannelMode(QProcess::MergedChannels);
+    toc.start(m_program, {QStringLiteral("-indev"), m_device, QStringLiteral("-toc")});
+    if (!toc.waitForFinished(20000)) {
+        toc.kill();
+        toc.waitForFinished();
+        return 0;
+    }
+    return parseSessionCount(toc.readAll());
 }
 
 QString XorrisoBurner::findWriter(const QString &cdromInfoPath)

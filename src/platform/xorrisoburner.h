@@ -2,6 +2,7 @@
 
 #include "platform/cdburner.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -33,6 +34,8 @@ public:
     int progress() const override { return m_progress; }
     bool lastBurnSucceeded() const override { return m_lastOk; }
     QString lastError() const override { return m_lastError; }
+    QString lastErrorDetails() const override { return m_lastDetails; }
+    int sessionCount() override;
 
     // The arguments a write of the staging folder is started with.
     QStringList burnArguments() const;
@@ -43,6 +46,14 @@ public:
     static QString findWriter(const QString &cdromInfoPath = QStringLiteral("/proc/sys/dev/cdrom/info"));
     // The last percentage in a piece of xorriso's report, else -1.
     static int parseProgress(const QByteArray &text);
+    // The Russian message for a failed write, from xorriso's report of it.
+    static QString failureMessage(const QByteArray &report);
+    // The problem lines of xorriso's report, as the failure's details.
+    static QString failureDetails(const QByteArray &report);
+    // "Media summary: 2 sessions, ..." of xorriso's -toc; 0 when there is none.
+    static int parseSessionCount(const QByteArray &toc);
+    // The disc's volume name for a write on that day: LUMO_YYYY_MM_DD.
+    static QString volumeName(const QDate &day);
 
 private:
     void readOutput();
@@ -53,6 +64,7 @@ private:
     {
         QString source;
         QString discPath;
+        bool program = false;
     };
     QString m_device;
     QString m_program;
@@ -63,6 +75,8 @@ private:
     int m_progress = -1;
     bool m_lastOk = false;
     QString m_lastError;
+    QString m_lastDetails;
+    QStringList m_programs; // disc paths of the programs of the running write
 };
 
 } // namespace lumo

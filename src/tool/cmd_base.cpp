@@ -34,7 +34,7 @@ class NoLauncher : public Launcher
 public:
     void runAndWait(const QString &, const QString &) override {}
     bool openDocument(const QString &) override { return false; }
-    void openUrl(const QString &) override {}
+    bool openUrl(const QString &) override { return false; }
 };
 
 QString baseFolderArg(const QString &arg)

@@ -27,7 +27,7 @@ int main(int argc, char **argv)
 
     lumo::LumoApplication app(argc, argv);
     lumo::installRussianTranslation(app);
-    lumo::QtPrompter prompter;
+    lumo::QtPrompter prompter(QStringLiteral("Люмо — просмотр"));
     lumo::QtLauncher launcher;
     lumo::Services services{prompter, launcher};
     app.setPrompter(&prompter);

@@ -5,7 +5,8 @@
 #include "widgets/bannerpanel.h"
 #include "widgets/linklabel.h"
 #include "widgets/pictures.h"
-#include "platform/launcher.h"
+#include "platform/services.h"
+#include "widgets/openaddress.h"
 
 #include <QDir>
 #include <QFrame>
@@ -37,10 +38,15 @@ const char *const kAboutText =
 
 } // namespace
 
-TfrmAbout::TfrmAbout(Launcher &launcher, QWidget *parent)
+QString TfrmAbout::coordinatorText()
+{
+    return QString::fromUtf8(kAboutText);
+}
+
+TfrmAbout::TfrmAbout(Services &services, const QString &aboutText, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      m_launcher(launcher)
+      m_services(services)
 {
     setObjectName(QStringLiteral("TfrmAbout"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -78,7 +84,7 @@ TfrmAbout::TfrmAbout(Launcher &launcher, QWidget *parent)
     headingFont.setBold(true);
     lbl_heading->setFont(headingFont);
 
-    mm_about = new QPlainTextEdit(QString::fromUtf8(kAboutText), this);
+    mm_about = new QPlainTextEdit(aboutText, this);
     mm_about->setObjectName(QStringLiteral("mm_about"));
     mm_about->setReadOnly(true);
     mm_about->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -156,9 +162,9 @@ void TfrmAbout::setDatabaseFolder(const QString &folder)
     lbl_base->setVisible(!folder.isEmpty());
 }
 
-void TfrmAbout::lbl_baseClick() { m_launcher.openDocument(m_databaseFolder); }
-void TfrmAbout::lbl_authorClick() { m_launcher.openUrl(kAuthorSiteUrl); }
-void TfrmAbout::lbl_programClick() { m_launcher.openUrl(kProgramSiteUrl); }
+void TfrmAbout::lbl_baseClick() { m_services.launcher.openDocument(m_databaseFolder); }
+void TfrmAbout::lbl_authorClick() { openAddress(m_services.launcher, m_services.prompter, kAuthorSiteUrl); }
+void TfrmAbout::lbl_programClick() { openAddress(m_services.launcher, m_services.prompter, kProgramSiteUrl); }
 void TfrmAbout::btn_closeClick() { accept(); }
 
 void TfrmAbout::showEvent(QShowEvent *event)

@@ -8,15 +8,18 @@ class QPushButton;
 
 namespace lumo {
 
-class Launcher;
 class LinkLabel;
+struct Services;
 
-// "О программе": what the package is, and the two web pages behind it.
+// "О программе": what the program is, and the two web pages behind it.
 class TfrmAbout : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmAbout(Launcher &launcher, QWidget *parent = nullptr);
+    // aboutText: what this program does, in a few paragraphs.
+    TfrmAbout(Services &services, const QString &aboutText, QWidget *parent = nullptr);
+    // The coordinator's program described.
+    static QString coordinatorText();
 
     // Shows the folder that holds the database, as a link that opens it.
     void setDatabaseFolder(const QString &folder);
@@ -30,7 +33,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    Launcher &m_launcher;
+    Services &m_services;
     QLabel *img_lumo_logo;
     QLabel *lbl_heading;
     QPlainTextEdit *mm_about;

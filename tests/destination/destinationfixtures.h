@@ -34,7 +34,9 @@ public:
     QStringList added;   // the files of the current list
     QStringList burned;  // the files of the last started write
     bool startResult = true;
+    int sessions = 0;
 
+    int sessionCount() override { return sessions; }
     QString BurnerDrive() const override { return drive; }
     QString name = QStringLiteral("Пишущий привод");
     QString driveDisplayName() const override { return name; }

@@ -4,6 +4,8 @@
 #include "fakes.h"
 #include "platform/services.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -75,6 +77,27 @@ private slots:
         QCOMPARE(d->result(), int(QDialog::Accepted));
         QCOMPARE(d->choice(), DestinationChoice::OtherFolder);
         QCOMPARE(d->DestinationPath(), m_dir.path() + QLatin1Char('/'));
+    }
+
+    void discWithSessionsIsAnnounced_data()
+    {
+        QTest::addColumn<int>("sessions");
+        QTest::newRow("blank") << 0;
+        QTest::newRow("written twice") << 2;
+    }
+    void discWithSessionsIsAnnounced()
+    {
+        QFETCH(int, sessions);
+        m_burner.sessions = sessions;
+        auto d = dialog();
+        d->show();
+        QLabel *note = child<QLabel>(d.get(), "lbl_sessions");
+        QCOMPARE(note->isVisible(), sessions > 0);
+        if (sessions > 0) {
+            QVERIFY(note->text().contains(QStringLiteral("уже есть записанные сеансы (2)")));
+            // The window grows to hold the note whole.
+            QVERIFY(d->height() >= d->layout()->sizeHint().height());
+        }
     }
 
     void folderFieldGivesDestination_data()

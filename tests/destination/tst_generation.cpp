@@ -149,7 +149,7 @@ private slots:
         generate(*d, pickCd());
         const QStringList errors = m_prompter.texts(QStringLiteral("error"));
         QCOMPARE(errors.size(), 1);
-        QVERIFY(errors[0].startsWith(QStringLiteral("Ошибка при записи диска\n\nДиск не записан.")));
+        QVERIFY(errors[0].startsWith(QStringLiteral("Ошибка при записи диска\n\nДиск не записан: ")));
         QVERIFY(m_prompter.texts(QStringLiteral("information")).isEmpty());
     }
 

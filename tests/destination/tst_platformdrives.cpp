@@ -2,6 +2,8 @@
 #include "platform/mountsremovabledrives.h"
 #include "platform/xorrisoburner.h"
 
+#include <QDate>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,7 +168,72 @@ private slots:
         QVERIFY(burner.StartBurn());
         QTRY_VERIFY_WITH_TIMEOUT(!burner.IsBurning(), 60000);
         QVERIFY(!burner.lastBurnSucceeded());
-        QVERIFY(burner.lastError().startsWith(QStringLiteral("Диск не записан.")));
+        QCOMPARE(burner.lastError(), QStringLiteral("Диск не записан: привод не найден."));
+        QVERIFY(burner.lastErrorDetails().contains(QStringLiteral("Cannot acquire drive")));
+    }
+
+    void failureInRussian_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no disc") << QByteArray("xorriso : NOTE : x\nlibburn : SORRY : No media present in drive\n")
+                                 << QStringLiteral("Диск не записан: в приводе нет чистого или дописываемого диска.");
+        QTest::newRow("closed") << QByteArray("xorriso : FAILURE : Closed media with data detected\n")
+                                << QStringLiteral("Диск не записан: в приводе нет чистого или дописываемого диска.");
+        QTest::newRow("full") << QByteArray("libburn : SORRY : Image size 400000s exceeds free space on media 3000s\n")
+                              << QStringLiteral("Диск не записан: на диске не хватает места для этих файлов.");
+        QTest::newRow("busy") << QByteArray("libburn : SORRY : Cannot open busy device '/dev/sr0'\n")
+                              << QStringLiteral("Диск не записан: привод занят другой программой или недоступен.");
+        // A note that merely mentions a word is no cause.
+        QTest::newRow("other") << QByteArray("xorriso : NOTE : no media yet\nxorriso : FAILURE : Write error\n")
+                               << QStringLiteral("Диск не записан: программа записи сообщила об ошибке.");
+    }
+    void failureInRussian()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(QString, message);
+        QCOMPARE(XorrisoBurner::failureMessage(report), message);
+        QVERIFY(!XorrisoBurner::failureDetails(report).contains(QStringLiteral("NOTE")));
+    }
+
+    // Each write shows only its own files, readable by all, its programs runnable.
+    void laterSessionShowsOnlyItsOwnFiles()
+    {
+        const QString xorriso = QStandardPaths::findExecutable(QStringLiteral("xorriso"));
+        if (xorriso.isEmpty())
+            QSKIP("xorriso is not installed");
+        const QString iso = tmp(QStringLiteral("multi.iso"));
+        XorrisoBurner burner(QStringLiteral("stdio:") + iso, xorriso);
+        QCOMPARE(burner.sessionCount(), 0);
+        writeBytes(tmp(QStringLiteral("one/old.txt")), "old");
+        writeBytes(tmp(QStringLiteral("one/Signup.exe")), "\x7f" "ELF");
+        writeBytes(tmp(QStringLiteral("two/new.txt")), "new");
+        writeBytes(tmp(QStringLiteral("two/Viewer.exe")), "\x7f" "ELF");
+        QFile::setPermissions(tmp(QStringLiteral("two/new.txt")), QFile::ReadOwner | QFile::WriteOwner);
+        for (const QStringList &write : {QStringList{QStringLiteral("one/old.txt"), QStringLiteral("one/Signup.exe")},
+                                         QStringList{QStringLiteral("two/new.txt"), QStringLiteral("two/Viewer.exe")}}) {
+            for (const QString &f : write)
+                QVERIFY(burner.AddFile(tmp(f), QStringLiteral("sub/") + QFileInfo(f).fileName()));
+            QVERIFY(burner.StartBurn());
+            QTRY_VERIFY_WITH_TIMEOUT(!burner.IsBurning(), 60000);
+            QVERIFY2(burner.lastBurnSucceeded(), qPrintable(burner.lastError()));
+        }
+        QCOMPARE(burner.sessionCount(), 2);
+
+        QProcess list;
+        list.start(xorriso, {QStringLiteral("-indev"), iso, QStringLiteral("-pvd_info"), QStringLiteral("-find"),
+                             QStringLiteral("/"), QStringLiteral("-exec"), QStringLiteral("lsdl")});
+        QVERIFY(list.waitForFinished(60000));
+        const QString out = QString::fromUtf8(list.readAllStandardOutput());
+        QStringList entries;
+        for (const QString &line : out.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1Char('\'')) && !line.startsWith(QLatin1String("Drive")))
+                entries << line.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + line.section(QLatin1Char('\''), 1, 1)
+                               + QLatin1Char(' ') + line.simplified().section(QLatin1Char(' '), 2, 3);
+        QCOMPARE(entries, (QStringList{QStringLiteral("drwxr-xr-x / 0 0"), QStringLiteral("drwxr-xr-x /sub 0 0"),
+                                       QStringLiteral("-rwxr-xr-x /sub/Viewer.exe 0 0"),
+                                       QStringLiteral("-rw-r--r-- /sub/new.txt 0 0")}));
+        QVERIFY(out.contains(QStringLiteral("Volume Id    : LUMO_") + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))));
     }
 };
 

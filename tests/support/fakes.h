@@ -30,6 +30,12 @@ public:
 
     void information(const QString &text) override { record("information", text); }
     void error(const QString &text) override { record("error", text); }
+    QStringList details; // of errorWithDetails, in call order
+    void errorWithDetails(const QString &text, const QString &detail) override
+    {
+        details << detail;
+        record("error", text);
+    }
     bool question(const QString &text) override
     {
         record("question", text);
@@ -96,7 +102,11 @@ public:
         calls.append({QStringLiteral("document"), path, QString()});
         return openResult;
     }
-    void openUrl(const QString &url) override { calls.append({QStringLiteral("url"), url, QString()}); }
+    bool openUrl(const QString &url) override
+    {
+        calls.append({QStringLiteral("url"), url, QString()});
+        return openResult;
+    }
 };
 
 } // namespace lumo::test
