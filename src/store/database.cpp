@@ -72,6 +72,13 @@ bool copyBytes(const QString &source, const QString &target)
     }
 }
 
+// A copied program must still run: the run bits of the source go with it.
+bool keepRunBits(const QFileInfo &source, const QString &target)
+{
+    const QFile::Permissions run = source.permissions() & (QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther);
+    return !run || QFile::setPermissions(target, QFile::permissions(target) | run);
+}
+
 bool copyTree(const QString &source, const QString &target, bool stopOnFailure, bool replaceExisting,
               const QString &guard, bool nested)
 {
@@ -92,7 +99,7 @@ bool copyTree(const QString &source, const QString &target, bool stopOnFailure, 
         else if (!replaceExisting && QFileInfo::exists(dst + e.fileName()))
             ok = true;
         else
-            ok = copyBytes(e.filePath(), dst + e.fileName());
+            ok = copyBytes(e.filePath(), dst + e.fileName()) && keepRunBits(e, dst + e.fileName());
         if (!ok) {
             failed = true;
             if (stopOnFailure)

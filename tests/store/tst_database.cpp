@@ -166,6 +166,19 @@ private slots:
         QVERIFY(QFileInfo(dst + "empty").isDir());
     }
 
+    void copyFolderTreeKeepsRunBits()
+    {
+        const QString src = dir(QStringLiteral("run-src"));
+        const QString dst = dir(QStringLiteral("run-dst"));
+        writeBytes(src + "Viewer.exe", "\x7f" "ELF");
+        writeBytes(src + "1.ldx", "one");
+        QFile::setPermissions(src + "Viewer.exe", QFile::permissions(src + "Viewer.exe") | QFile::ExeOwner | QFile::ExeGroup);
+        QVERIFY(CopyFolderTree(src, dst, false, true));
+        QVERIFY(QFileInfo(dst + "Viewer.exe").permissions() & QFile::ExeOwner);
+        QVERIFY(QFileInfo(dst + "Viewer.exe").permissions() & QFile::ExeGroup);
+        QVERIFY(!(QFileInfo(dst + "1.ldx").permissions() & QFile::ExeOwner));
+    }
+
     void copyFolderTreeWithoutReplacing()
     {
         const QString src = dir(QStringLiteral("keep-src"));
