@@ -207,9 +207,9 @@ QWidget *TfrmSchoolMain::buildStartContent()
         {"lbl_generate", QStringLiteral("Генерировать программу для ввода данных"),
          QStringLiteral("Облегчите сбор данных, создав программу для участников"), &TfrmSchoolMain::lbl_generateClick},
         {"lbl_database", QStringLiteral("Работа с базой данных"),
-         QStringLiteral("Добавте новые данные об участниках или измените уже существующие"), &TfrmSchoolMain::lbl_databaseClick},
+         QStringLiteral("Добавьте новые данные об участниках или измените уже существующие"), &TfrmSchoolMain::lbl_databaseClick},
         {"lbl_send", QStringLiteral("Отправка базы данных"),
-         QStringLiteral("Подготовте базу данных к отправке на другой компьютер"), &TfrmSchoolMain::lbl_sendClick},
+         QStringLiteral("Подготовьте базу данных к отправке на другой компьютер"), &TfrmSchoolMain::lbl_sendClick},
     };
     bool first = true;
     for (const Link &l : table) {

@@ -127,7 +127,7 @@ void BasePage::buildUi()
 
     lv_view = new QTableWidget(0, 4, this);
     lv_view->setObjectName(QStringLiteral("lv_view"));
-    lv_view->setHorizontalHeaderLabels({QStringLiteral("Возрастная гуппа"), QStringLiteral("Секция"),
+    lv_view->setHorizontalHeaderLabels({QStringLiteral("Возрастная группа"), QStringLiteral("Секция"),
                                         QStringLiteral("Участник"), QStringLiteral("Работа")});
     for (int c = 0; c < 4; ++c)
         lv_view->horizontalHeaderItem(c)->setToolTip(lv_view->horizontalHeaderItem(c)->text());

@@ -43,7 +43,7 @@ void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic)
         }
     }
     if (!written) {
-        prompter.information(QStringLiteral("Отсутсвует справка в данной версии программы"));
+        prompter.information(QStringLiteral("Отсутствует справка в данной версии программы"));
         return;
     }
     RunModule(launcher, target, QString());

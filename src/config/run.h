@@ -12,7 +12,7 @@ class Prompter;
 void RunModule(Launcher &launcher, const QString &path, const QString &argument);
 
 // Help"topic".html from the working directory, else the built-in page written to the
-// temporary folder; "Отсутсвует справка в данной версии программы" when neither works.
+// temporary folder; "Отсутствует справка в данной версии программы" when neither works.
 void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic);
 
 } // namespace lumo

@@ -3,6 +3,8 @@
 #include "documents/nominationform.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
+#include "store/cp1251.h"
+#include "store/database.h"
 #include "store/errors.h"
 #include "store/nominations.h"
 
@@ -28,6 +30,12 @@ TfrmNomination::TfrmNomination(Services &services, QWidget *parent)
 
     lbl_prompt = new QLabel(QStringLiteral("Укажите номинацию и баллы"), this);
     lbl_prompt->setObjectName(QStringLiteral("lbl_prompt"));
+    lbl_work = new QLabel(this);
+    lbl_work->setObjectName(QStringLiteral("lbl_work"));
+    lbl_work->setWordWrap(true);
+    lbl_work->setTextFormat(Qt::PlainText);
+    lbl_work->setMinimumWidth(280);
+    lbl_work->setMaximumWidth(420);
 
     cmb_diploma = new QComboBox(this);
     cmb_diploma->setObjectName(QStringLiteral("cmb_diploma"));
@@ -58,6 +66,7 @@ TfrmNomination::TfrmNomination(Services &services, QWidget *parent)
     buttons->addWidget(btn_cancel);
 
     auto *top = new QVBoxLayout(this);
+    top->addWidget(lbl_work);
     top->addWidget(lbl_prompt);
     top->addLayout(form);
     top->addSpacing(6);
@@ -72,6 +81,16 @@ void TfrmNomination::setWork(const QString &baseFolder, const QString &workFile)
 {
     m_baseFolder = baseFolder;
     m_workFile = workFile;
+    // The jury marks many works in a row: the window says which one this is.
+    QString author;
+    QString theme;
+    if (const std::optional<WorkHeadline> h = ReadWorkHeadline(workFile)) {
+        author = cp1251::toUnicode(h->firstAuthorName()).simplified();
+        theme = cp1251::toUnicode(h->theme.value_or(QByteArray())).simplified();
+    }
+    lbl_work->setText(QStringLiteral("Работа: %1\nАвтор: %2")
+                          .arg(theme.isEmpty() ? QStringLiteral("<нет названия>") : QStringLiteral("«%1»").arg(theme),
+                               author.isEmpty() ? QStringLiteral("<нет>") : author));
 }
 
 void TfrmNomination::showEvent(QShowEvent *event)

@@ -39,6 +39,7 @@ private:
     QLocale m_locale = QLocale::system();
 
     QLabel *lbl_prompt;
+    QLabel *lbl_work;
     QComboBox *cmb_diploma;
     QLineEdit *edt_score;
     QCheckBox *cb_young;

@@ -250,7 +250,7 @@ void TfrmTemplates::btn_deleteClick()
     const int index = cb_templates->currentIndex();
     if (index < 0)
         return;
-    if (!m_services.prompter.question(QStringLiteral("Вы действиетльно хотите удалить данный шаблон?")))
+    if (!m_services.prompter.question(QStringLiteral("Вы действительно хотите удалить данный шаблон?")))
         return;
     try {
         m_store.remove(index);

@@ -1,4 +1,5 @@
 #include "entry/entrytexts.h"
+#include "store/institutions.h"
 
 namespace lumo::entrytext {
 
@@ -37,13 +38,12 @@ QStringList gradeChoices()
 
 QStringList institutionTypes()
 {
-    return {QStringLiteral("МОУ"), QStringLiteral("МБОУ"), QStringLiteral("МАОУ"), QStringLiteral("МАУДОД")};
+    return kInstitutionTypes;
 }
 
 QStringList institutionNames()
 {
-    return {QStringLiteral("лицей"), QStringLiteral("гимназия"), QStringLiteral("школа"), QStringLiteral("центр"),
-            QStringLiteral("Южно-Уральский государственный университет")};
+    return kInstitutionNames;
 }
 
 QString incompletePhone(const QString &field)

@@ -18,17 +18,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "store/institutions.h"
+
 #include <algorithm>
 
 namespace lumo {
 namespace {
 
-const QStringList kTypes = {QStringLiteral("МОУ"), QStringLiteral("МБОУ"), QStringLiteral("МАОУ"),
-                            QStringLiteral("МАУДОД")};
-
-const QStringList kNames = {QStringLiteral("лицей"), QStringLiteral("гимназия"), QStringLiteral("школа"),
-                            QStringLiteral("центр"),
-                            QStringLiteral("Челябинский областной центр дополнительного образования детей")};
+const QStringList &kTypes = kInstitutionTypes;
+const QStringList &kNames = kInstitutionNames;
 
 const QStringList kCities = {
     QStringLiteral("Челябинск"),     QStringLiteral("Магнитогорск"),   QStringLiteral("Златоуст"),

@@ -21,11 +21,16 @@ QString joinedLines(const Lines &lines)
     return out.join(QLatin1Char('\n'));
 }
 
-// Three names and a phone; "<нет>" when nothing of it is filled.
+// Three names and a phone, the comma only between the two; "<нет>" when nothing of it is filled.
 QString parent(const TDataChild &a, int first)
 {
-    const QString shown = text(a[first] + ' ' + a[first + 1] + ' ' + a[first + 2] + ", " + a[first + 3]);
-    return shown.trimmed() == QLatin1String(",") ? kNoParent : shown;
+    const QString name = text(a[first] + ' ' + a[first + 1] + ' ' + a[first + 2]).trimmed();
+    const QString phone = text(a[first + 3]).trimmed();
+    if (name.isEmpty() && phone.isEmpty())
+        return kNoParent;
+    if (name.isEmpty() || phone.isEmpty())
+        return name + phone;
+    return name + QStringLiteral(", ") + phone;
 }
 
 } // namespace

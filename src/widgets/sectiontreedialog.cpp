@@ -30,7 +30,7 @@ SectionTreeDialog::SectionTreeDialog(Services &services, const QString &objectNa
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     heading->setFont(bold);
-    auto *prompt = new QLabel(QStringLiteral("Выберите соответсвующую работе секцию или симпозиум"), this);
+    auto *prompt = new QLabel(QStringLiteral("Выберите соответствующую работе секцию или симпозиум"), this);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(treeName);

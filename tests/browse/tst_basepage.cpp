@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(list()->rowCount(), 0);
         QCOMPARE(enabledButtons(), (QStringList{"btn_add", "btn_import"}));
         QCOMPARE(list()->columnCount(), 4);
-        QCOMPARE(list()->horizontalHeaderItem(0)->text(), QStringLiteral("Возрастная гуппа"));
+        QCOMPARE(list()->horizontalHeaderItem(0)->text(), QStringLiteral("Возрастная группа"));
         // The drawn widths, never narrower than the caption in this font.
         const QFontMetrics fm(list()->horizontalHeader()->font());
         const int drawn[] = {50, 50, 160};

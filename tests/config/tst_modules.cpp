@@ -293,7 +293,7 @@ private slots:
         QDir().rmdir(copy);
         QVERIFY(launcher.calls.isEmpty());
         QCOMPARE(prompter.texts(QStringLiteral("information")),
-                 QStringList{QStringLiteral("Отсутсвует справка в данной версии программы")});
+                 QStringList{QStringLiteral("Отсутствует справка в данной версии программы")});
         QCOMPARE(prompter.calls.size(), 1);
     }
 };

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -138,6 +139,8 @@ private slots:
     {
         const int result = runNomination([&](TfrmNomination &w) {
             QCOMPARE(w.windowTitle(), QStringLiteral("Номинация"));
+            QCOMPARE(w.findChild<QLabel *>(QStringLiteral("lbl_work"))->text(),
+                     QStringLiteral("Работа: «Свет и тень»\nАвтор: ИВАНОВ Иван Иванович"));
             QCOMPARE(w.findChild<QComboBox *>(QStringLiteral("cmb_diploma"))->currentText(), QStringLiteral("Нет диплома"));
             QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("edt_score"))->text(), QStringLiteral("0"));
             QVERIFY(!w.findChild<QCheckBox *>(QStringLiteral("cb_young"))->isChecked());

@@ -177,7 +177,7 @@ private slots:
         m_prompter->answers.enqueue(false);
         click("btn_delete");
         QCOMPARE(m_prompter->texts(QStringLiteral("question")),
-                 QStringList{QStringLiteral("Вы действиетльно хотите удалить данный шаблон?")});
+                 QStringList{QStringLiteral("Вы действительно хотите удалить данный шаблон?")});
         QCOMPARE(readFile(kTemplatesFileName), before);
         QCOMPARE(items().size(), 2);
 

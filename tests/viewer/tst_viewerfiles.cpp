@@ -145,7 +145,7 @@ private slots:
         full[19] = cp("Павловна");
         QTest::newRow("both parents") << full << QStringLiteral("МОУ школа №5, 7 класс")
                                       << QStringLiteral("Иванов Пётр Сергеевич, (351)222-33-44")
-                                      << QStringLiteral("Иванова Анна Павловна, ");
+                                      << QStringLiteral("Иванова Анна Павловна");
         QList<QByteArray> none = full;
         for (int i = 13; i <= 20; ++i)
             none[i].clear();
@@ -153,7 +153,7 @@ private slots:
         QList<QByteArray> phoneOnly = none;
         phoneOnly[20] = "(351)999-00-11";
         QTest::newRow("mother's phone alone") << phoneOnly << QStringLiteral("МОУ школа №5, 7 класс") << kNoParent
-                                              << QStringLiteral("  , (351)999-00-11");
+                                              << QStringLiteral("(351)999-00-11");
         QTest::newRow("record cut short") << QList<QByteArray>{cp("ИВАНОВ")} << QString() << kNoParent << kNoParent;
     }
     void describeAuthor()
