@@ -29,7 +29,7 @@ QString editorTextOf(const QPlainTextEdit *memo)
     return text;
 }
 
-QString fieldMessage(const QString &field, QChar bad)
+QString fieldMessage(const QString &field, const QString &bad)
 {
     return QStringLiteral("Поле \"%1\" содержит символ «%2», который нельзя сохранить. Замените или удалите его.")
         .arg(field, QString(bad));

@@ -70,7 +70,7 @@ QString personLine(const QByteArray &surname, const QByteArray &name, const QByt
     return cp1251::toUnicode(surname + ' ' + name + ' ' + secondName);
 }
 
-QString unencodableMessage(const QString &field, QChar character)
+QString unencodableMessage(const QString &field, const QString &character)
 {
     return QStringLiteral("Поле \"%1\" содержит символ «%2», который нельзя сохранить. Замените или удалите его.")
         .arg(field, QString(character));

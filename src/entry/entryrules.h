@@ -37,7 +37,7 @@ QString personLine(const QByteArray &surname, const QByteArray &name, const QByt
 
 // Text a person typed into a field that code page 1251 cannot hold: the message names
 // the field and the character.
-QString unencodableMessage(const QString &field, QChar character);
+QString unencodableMessage(const QString &field, const QString &character);
 
 // "LumoDataFile.ldx" when the folder does not hold it, else "LumoDataFile(N).ldx" for
 // the smallest N >= 1 it does not hold.

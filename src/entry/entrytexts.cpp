@@ -57,7 +57,7 @@ QString tooManySupervisors(int limit)
     return QStringLiteral("Возможно добавить не более %1 научных руководителей").arg(limit);
 }
 
-QString fileNameUnencodable(const QString &name, QChar character)
+QString fileNameUnencodable(const QString &name, const QString &character)
 {
     return QStringLiteral("Имя файла «%1» содержит знак «%2», которого нет в кодировке "
                           "Windows-1251. Переименуйте файл и добавьте его снова.")

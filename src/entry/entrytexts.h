@@ -36,7 +36,7 @@ QStringList institutionNames();
 // A phone field whose seven required digits are not all there.
 QString incompletePhone(const QString &field);
 QString tooManySupervisors(int limit);
-QString fileNameUnencodable(const QString &name, QChar character);
+QString fileNameUnencodable(const QString &name, const QString &character);
 QString fileNameClash(const QString &name);
 
 } // namespace lumo::entrytext

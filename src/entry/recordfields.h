@@ -25,7 +25,7 @@ struct TaggedRead
 {
     Lines lines;
     QWidget *badField = nullptr;
-    QChar badCharacter;
+    QString badCharacter;
 };
 TaggedRead readTaggedFields(const QWidget *root, int count);
 

@@ -595,8 +595,8 @@ void TfrmMain::AddFile(const QString &path)
     if (!lv_files->isEnabled())
         return;
     const QString name = QFileInfo(path).fileName();
-    const QChar bad = cp1251::firstUnencodable(name);
-    if (!bad.isNull()) {
+    const QString bad = cp1251::firstUnencodable(name);
+    if (!bad.isEmpty()) {
         m_services.prompter.information(entrytext::fileNameUnencodable(name, bad));
         return;
     }

@@ -350,7 +350,7 @@ void SchoolPage::edtreg_phoneIncomplete()
     auto *phone = qobject_cast<PhoneEdit *>(sender());
     for (int line = 0; line < kSchoolLineCount; ++line)
         if (fieldOf(line) == phone)
-            m_services.prompter.error(schoolCheckMessage({SchoolProblem::IncompletePhone, line, QChar()}));
+            m_services.prompter.error(schoolCheckMessage({SchoolProblem::IncompletePhone, line, QString()}));
 }
 
 } // namespace lumo

@@ -63,12 +63,20 @@ std::optional<QByteArray> fromUnicode(const QString &text)
     return out;
 }
 
-QChar firstUnencodable(const QString &text)
+QString firstUnencodable(const QString &text)
 {
-    for (QChar c : text)
-        if (encode(c.unicode()) < 0)
-            return c;
-    return QChar();
+    for (int i = 0; i < text.size(); ++i) {
+        if (encode(text.at(i).unicode()) >= 0)
+            continue;
+        int end = i + 1;
+        if (text.at(i).isHighSurrogate() && end < text.size() && text.at(end).isLowSurrogate())
+            ++end;
+        // An emoji's presentation selector belongs to it.
+        if (end < text.size() && text.at(end).unicode() >= 0xFE00 && text.at(end).unicode() <= 0xFE0F)
+            ++end;
+        return text.mid(i, end - i);
+    }
+    return QString();
 }
 
 char toLower(char c)

@@ -14,8 +14,9 @@ inline QString toUnicode(const QByteArray &bytes) { return toUnicode(std::string
 
 // None when a character has no place in the code page.
 std::optional<QByteArray> fromUnicode(const QString &text);
-// The first character the code page cannot hold, or a null QChar.
-QChar firstUnencodable(const QString &text);
+// The first character the code page cannot hold, whole (both halves of a surrogate
+// pair, with a variation selector after it), or an empty string.
+QString firstUnencodable(const QString &text);
 
 // Latin A-Z, Cyrillic А-Я and Ё.
 char toLower(char c);

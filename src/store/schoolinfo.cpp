@@ -111,11 +111,11 @@ SchoolCheck checkSchoolForm(const SchoolForm &form)
     for (int line : kPageOrder) {
         const QString &text = t[size_t(line)];
         if (isPhoneLine(line) && phoneState(text) == PhoneState::Incomplete)
-            return {SchoolProblem::IncompletePhone, line, QChar()};
+            return {SchoolProblem::IncompletePhone, line, QString()};
         if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-            return {SchoolProblem::LineBreak, line, QChar()};
-        const QChar bad = cp1251::firstUnencodable(text);
-        if (!bad.isNull())
+            return {SchoolProblem::LineBreak, line, QString()};
+        const QString bad = cp1251::firstUnencodable(text);
+        if (!bad.isEmpty())
             return {SchoolProblem::Unencodable, line, bad};
     }
     return {};

@@ -69,7 +69,7 @@ struct SchoolCheck
 {
     SchoolProblem problem = SchoolProblem::None;
     int line = -1;       // the data line of the field at fault
-    QChar character;     // for Unencodable
+    QString character;   // for Unencodable
     bool ok() const { return problem == SchoolProblem::None; }
 };
 

@@ -241,6 +241,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("inMessage");
         QTest::newRow("outside the code page") << "edt_dirName" << QStringLiteral("Zoë😀") << "\"Имя директора\"";
+        // The emoji whole, not a half of it that no font can draw.
+        QTest::newRow("emoji") << "edt_dirName" << QStringLiteral("Иван😀") << "«😀»";
         QTest::newRow("pasted line break") << "edt_address" << QStringLiteral("ул. Мира\n5") << "\"Адрес\"";
         QTest::newRow("city outside the code page") << "cmb_city" << QStringLiteral("Ꙋфа") << "\"Город\"";
     }

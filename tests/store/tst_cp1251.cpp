@@ -52,18 +52,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QChar>("culprit");
         QTest::newRow("chinese") << QStringLiteral("ab名c") << QChar(0x540D);
-        QTest::newRow("latin with accent") << QStringLiteral("café") << QChar(0x00E9);
-        QTest::newRow("greek") << QStringLiteral("Ωмега") << QChar(0x03A9);
-        QTest::newRow("emoji half") << QStringLiteral("x\U0001F600") << QChar(0xD83D);
+        QTest::newRow("latin with accent") << QStringLiteral("café") << QStringLiteral("é");
+        QTest::newRow("greek") << QStringLiteral("Ωмега") << QStringLiteral("Ω");
+        QTest::newRow("emoji whole") << QStringLiteral("x\U0001F600y") << QStringLiteral("\U0001F600");
+        QTest::newRow("emoji with selector") << QStringLiteral("\u2764\uFE0F!") << QStringLiteral("\u2764\uFE0F");
     }
 
     void refusesWhatTheCodePageCannotHold()
     {
         QFETCH(QString, text);
-        QFETCH(QChar, culprit);
+        QFETCH(QString, culprit);
         QVERIFY(!cp1251::fromUnicode(text).has_value());
         QCOMPARE(cp1251::firstUnencodable(text), culprit);
-        QVERIFY(cp1251::firstUnencodable(QStringLiteral("Привет, Ёж!")).isNull());
+        QVERIFY(cp1251::firstUnencodable(QStringLiteral("Привет, Ёж!")).isEmpty());
     }
 
     void caseMapping_data()
