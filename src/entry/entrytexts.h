@@ -25,6 +25,9 @@ inline const QString kNoFile = QStringLiteral("Вы не выбрали файл
 inline const QString kNoSection = QStringLiteral("Вы не выбрали секцию или симпозиум");
 inline const QString kBadFormat = QStringLiteral("Неверный формат файла");
 inline const QString kSaved = QStringLiteral("Успешно сохранено");
+// After a save into the file the coordinator's program named: it files the work once the window closes.
+inline const QString kSavedForHandOver =
+    QStringLiteral("Успешно сохранено.\n\nРабота будет передана в базу данных, когда вы закроете это окно.");
 // Followed by the names, one a line.
 inline const QString kNotStored = QStringLiteral("Эти файлы не сохранены в работе, потому что их больше нет или они пусты:\n");
 

@@ -2,6 +2,7 @@
 
 #include "widgets/addresses.h"
 #include "widgets/openaddress.h"
+#include "widgets/placement.h"
 #include "widgets/programbanner.h"
 #include "widgets/linklabel.h"
 #include "widgets/pictures.h"
@@ -41,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -348,12 +350,21 @@ QWidget *TfrmMain::buildBottomBar()
     btn_helpMenu = new QToolButton(bar);
     btn_helpMenu->setObjectName(QStringLiteral("btn_helpMenu"));
     btn_helpMenu->setArrowType(Qt::DownArrow);
-    btn_helpMenu->setToolTip(QStringLiteral("Справка и сведения о программе"));
+    btn_helpMenu->setToolTip(QStringLiteral("Справка, сведения о программе и выход"));
     btn_helpMenu->setFixedWidth(18);
     pm_help = new QMenu(this);
     pm_help->setObjectName(QStringLiteral("pm_help"));
     pm_help->addAction(QStringLiteral("Вызов справки"), this, &TfrmMain::btn_helpClick);
     pm_help->addAction(QStringLiteral("О программе..."), this, &TfrmMain::mi_aboutClick);
+    pm_help->addSeparator();
+    // On the window too, so that Ctrl+Q works without the menu open.
+    mi_exit = new QAction(QStringLiteral("Выход"), this);
+    mi_exit->setObjectName(QStringLiteral("mi_exit"));
+    mi_exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mi_exit->setShortcutContext(Qt::WindowShortcut);
+    connect(mi_exit, &QAction::triggered, this, &QWidget::close);
+    addAction(mi_exit);
+    pm_help->addAction(mi_exit);
     connect(btn_helpMenu, &QToolButton::clicked, this,
             [this] { pm_help->popup(btn_help->mapToGlobal(QPoint(0, btn_help->height()))); });
 
@@ -426,6 +437,10 @@ void TfrmMain::showSection()
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        centreOverOwner(this);
+    }
     if (!m_activated)
         QTimer::singleShot(0, this, &TfrmMain::FormActivate);
 }
@@ -834,8 +849,10 @@ void TfrmMain::btn_saveClick()
         return;
     if (!m_saveTarget.isEmpty()) {
         if (!QFileInfo::exists(m_saveTarget)) {
+            // A new file named by the caller: the coordinator's program files the work
+            // once this window closes.
             if (writeWork(m_saveTarget, *record))
-                m_services.prompter.information(entrytext::kSaved);
+                m_services.prompter.information(entrytext::kSavedForHandOver);
             return;
         }
         if (m_services.prompter.question(QStringLiteral("Сохранить в прежний файл?"))) {

@@ -122,6 +122,7 @@ private:
     WorkForm m_form;
     QString m_argument;
     QString m_saveTarget;
+    bool m_placed = false;
     bool m_activated = false;
     DialogRunner m_runDialog;
     DestinationChooser m_chooseDestination;
@@ -159,6 +160,7 @@ private:
     QPushButton *btn_help;
     QToolButton *btn_helpMenu;
     QMenu *pm_help;
+    QAction *mi_exit;
     QPushButton *btn_load;
     QPushButton *btn_save;
 };

@@ -28,7 +28,12 @@
 
 using namespace lumo;
 using lumo::test::FakeLauncher;
+
 using lumo::test::FakePrompter;
+
+// After a save into the file the coordinator's program named.
+const QString kSavedForHandOver =
+    QStringLiteral("Успешно сохранено.\n\nРабота будет передана в базу данных, когда вы закроете это окно.");
 
 namespace {
 
@@ -309,7 +314,7 @@ private slots:
         h.setTheme(QStringLiteral("Тема"));
         h.addAuthor();
         h.window->btn_saveClick();
-        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Успешно сохранено")});
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{kSavedForHandOver});
         const WorkReader reader(target);
         QCOMPARE(reader.field("section"), QByteArray("1.2"));
         QVERIFY(!reader.has("t1"));
@@ -488,7 +493,7 @@ private slots:
         QCOMPARE(field<QTreeWidget>(h.window.get(), "lv_files")->topLevelItemCount(), 1);
         h.window->memo("hyp")->setPlainText(QStringLiteral("Строка 1\nСтрока 2"));
         h.window->btn_saveClick();
-        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Успешно сохранено")});
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList{kSavedForHandOver});
 
         const Lines lines = readFileLines(target);
         QCOMPARE(lines.mid(0, 6), (Lines{"[level]", "w", "[/level]", "[w]", "[data]", "[group]"}));
@@ -677,6 +682,22 @@ private slots:
         QCOMPARE(h.launcher.calls.size(), 1);
         QVERIFY(h.launcher.calls[0].path.endsWith(QStringLiteral("HelpChild.html")));
         QVERIFY(fileBytes(h.launcher.calls[0].path).contains("<html"));
+    }
+
+    void ctrlQClosesTheWindowCentredOnTheScreen()
+    {
+        Harness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        const QRect screen = h.window->screen()->availableGeometry();
+        const QRect frame = h.window->frameGeometry();
+        // Centred where it fits, else against the screen's edge.
+        if (frame.width() <= screen.width())
+            QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+        else
+            QCOMPARE(frame.left(), screen.left());
+        QTest::keyClick(h.window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!h.window->isVisible());
     }
 };
 
