@@ -1,6 +1,7 @@
 #include "entry/entryrules.h"
 
 #include "store/cp1251.h"
+#include "store/tagline.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,23 @@ QString unencodableMessage(const QString &field, const QString &character)
 {
     return QStringLiteral("Поле \"%1\" содержит символ «%2», который нельзя сохранить. Замените или удалите его.")
         .arg(field, QString(character));
+}
+
+QString tagLineMessage(const QString &field, const QString &line)
+{
+    return QStringLiteral("Поле \"%1\" содержит строку «%2», которая совпадает со служебной строкой файла работы "
+                          "и испортила бы его. Измените эту строку, например уберите квадратные скобки.")
+        .arg(field, line.trimmed());
+}
+
+std::optional<QString> firstTagLine(const QString &text)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const std::optional<QByteArray> bytes = cp1251::fromUnicode(line);
+        if (bytes && ReadsAsTagLine(*bytes))
+            return line;
+    }
+    return std::nullopt;
 }
 
 QString freeDataFileName(const QString &folder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "store/workfile.h"
 
 #include <QByteArray>
@@ -38,6 +40,10 @@ QString personLine(const QByteArray &surname, const QByteArray &name, const QByt
 // Text a person typed into a field that code page 1251 cannot hold: the message names
 // the field and the character.
 QString unencodableMessage(const QString &field, const QString &character);
+// A line of a field that would read as a line of the work file's own tags.
+QString tagLineMessage(const QString &field, const QString &line);
+// The first line of text that reads as a tag line (ReadsAsTagLine), or none.
+std::optional<QString> firstTagLine(const QString &text);
 
 // "LumoDataFile.ldx" when the folder does not hold it, else "LumoDataFile(N).ldx" for
 // the smallest N >= 1 it does not hold.

@@ -3,6 +3,8 @@
 #include "store/qtcompat.h"
 #include "widgets/phoneedit.h"
 #include "store/cp1251.h"
+#include "store/tagline.h"
+#include "entry/entryrules.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -91,9 +93,22 @@ TaggedRead readTaggedFields(const QWidget *root, int count)
             }
             continue;
         }
+        if (ReadsAsTagLine(*bytes) && !read.badField) {
+            read.badField = w;
+            read.badLine = text;
+            continue;
+        }
         read.lines[i] = *bytes;
     }
     return read;
+}
+
+QString TaggedRead::message() const
+{
+    if (!badField)
+        return QString();
+    const QString title = badField->property("Title").toString();
+    return badLine.isEmpty() ? unencodableMessage(title, badCharacter) : tagLineMessage(title, badLine);
 }
 
 } // namespace lumo

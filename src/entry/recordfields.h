@@ -26,6 +26,9 @@ struct TaggedRead
     Lines lines;
     QWidget *badField = nullptr;
     QString badCharacter;
+    QString badLine; // when the field reads as a tag line of the file, its text
+    // The message for badField, naming its title.
+    QString message() const;
 };
 TaggedRead readTaggedFields(const QWidget *root, int count);
 

@@ -248,7 +248,7 @@ void TfrmAddChild::btn_okClick()
 
     const TaggedRead read = readTaggedFields(this, int(TDataChild().size()));
     if (read.badField) {
-        m_services.prompter.information(unencodableMessage(read.badField->property("Title").toString(), read.badCharacter));
+        m_services.prompter.information(read.message());
         focusField(read.badField);
         return;
     }

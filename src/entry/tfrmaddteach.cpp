@@ -94,7 +94,7 @@ void TfrmAddTeach::btn_okClick()
 {
     const TaggedRead read = readTaggedFields(this, int(TDataTeach().size()));
     if (read.badField) {
-        m_services.prompter.information(unencodableMessage(read.badField->property("Title").toString(), read.badCharacter));
+        m_services.prompter.information(read.message());
         read.badField->setFocus();
         return;
     }

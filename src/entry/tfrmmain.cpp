@@ -791,6 +791,11 @@ std::optional<WorkRecord> TfrmMain::recordForSave()
         edt_theme->setFocus();
         return std::nullopt;
     }
+    if (const std::optional<QString> line = firstTagLine(edt_theme->text())) {
+        m_services.prompter.information(tagLineMessage(QStringLiteral("Тема вашей научной работы"), *line));
+        edt_theme->setFocus();
+        return std::nullopt;
+    }
     QMap<QByteArray, Lines> texts;
     for (const TextPage &p : kPages) {
         QPlainTextEdit *m = m_memos.value(p.tag);
@@ -798,6 +803,12 @@ std::optional<WorkRecord> TfrmMain::recordForSave()
         const std::optional<QByteArray> bytes = cp1251::fromUnicode(text);
         if (!bytes) {
             m_services.prompter.information(unencodableMessage(pageCaption(p.tag), cp1251::firstUnencodable(text)));
+            showTextPage(p.tag);
+            m->setFocus();
+            return std::nullopt;
+        }
+        if (const std::optional<QString> line = firstTagLine(text)) {
+            m_services.prompter.information(tagLineMessage(pageCaption(p.tag), *line));
             showTextPage(p.tag);
             m->setFocus();
             return std::nullopt;

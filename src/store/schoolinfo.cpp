@@ -1,6 +1,7 @@
 #include "store/schoolinfo.h"
 
 #include "store/cp1251.h"
+#include "store/tagline.h"
 #include "store/errors.h"
 #include "store/linereader.h"
 #include "store/readfile.h"
@@ -117,6 +118,8 @@ SchoolCheck checkSchoolForm(const SchoolForm &form)
         const QString bad = cp1251::firstUnencodable(text);
         if (!bad.isEmpty())
             return {SchoolProblem::Unencodable, line, bad};
+        if (ReadsAsTagLine(cp1251::fromUnicode(text).value_or(QByteArray())))
+            return {SchoolProblem::TagLine, line, text.trimmed()};
     }
     return {};
 }
@@ -139,6 +142,10 @@ QString schoolCheckMessage(const SchoolCheck &check)
             .arg(field, QString(check.character));
     case SchoolProblem::LineBreak:
         return QStringLiteral("Поле \"%1\" содержит перевод строки. Введите текст в одну строку.").arg(field);
+    case SchoolProblem::TagLine:
+        return QStringLiteral("Поле \"%1\" содержит строку «%2», которая совпадает со служебной строкой файла "
+                              "и испортила бы его. Измените эту строку, например уберите квадратные скобки.")
+            .arg(field, check.character);
     }
     return QString();
 }

@@ -62,20 +62,21 @@ enum class SchoolProblem {
     Missing,         // a mandatory field is empty (after trimming blanks)
     IncompletePhone, // a phone shows some digits but not all seven required ones
     Unencodable,     // a character code page 1251 cannot hold
-    LineBreak        // a pasted line break would split the data line
+    LineBreak,       // a pasted line break would split the data line
+    TagLine          // the text reads as a tag line of the file and would end its data
 };
 
 struct SchoolCheck
 {
     SchoolProblem problem = SchoolProblem::None;
     int line = -1;       // the data line of the field at fault
-    QString character;   // for Unencodable
+    QString character;   // for Unencodable; the line for TagLine
     bool ok() const { return problem == SchoolProblem::None; }
 };
 
 // The save checks in their order: type, city, name; then the coordinator's names,
 // address, e-mail and the director's names; then every field for an incomplete phone,
-// a line break or a character outside the code page, in page order.
+// a line break, a character outside the code page or a tag line, in page order.
 SchoolCheck checkSchoolForm(const SchoolForm &form);
 // The Russian message for a failed check.
 QString schoolCheckMessage(const SchoolCheck &check);

@@ -360,6 +360,12 @@ private slots:
         QTest::newRow("half a phone") << QStringList{QStringLiteral("edtm_phone=(351)12")} << QString() << QStringLiteral("edtm_phone") << 0;
         QTest::newRow("outside the code page") << QStringList{QStringLiteral("edt_mail=a☺@b.ru")} << QString()
                                                << QStringLiteral("edt_mail") << 0;
+        QTest::newRow("tag line") << QStringList{QStringLiteral("edt_mail=[/a1]")}
+                                  << QStringLiteral("Поле \"E-mail\" содержит строку «[/a1]», которая совпадает со служебной "
+                                                    "строкой файла работы и испортила бы его. Измените эту строку, например "
+                                                    "уберите квадратные скобки.")
+                                  << QStringLiteral("edt_mail") << 0;
+        QTest::newRow("bracketed mail kept") << QStringList{QStringLiteral("edt_mail=[a]@b.ru")} << QString() << QString() << 0;
     }
     void authorDialogChecks()
     {
@@ -512,6 +518,44 @@ private slots:
         QVERIFY(f1.found());
         QCOMPARE(DecodeAttachment(target, f1).value(), document);
         QVERIFY(h.launcher.calls.isEmpty());
+    }
+
+    // A line that reads as one of the file's own tags would cut the work short.
+    void tagLineIsRefusedBracketedTextKept_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("hyp");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("theme") << QStringLiteral("[/data]") << QString()
+                               << QStringLiteral("Поле \"Тема вашей научной работы\" содержит строку «[/data]»");
+        QTest::newRow("text line") << QStringLiteral("Звёзды") << QStringLiteral("Гипотеза\n  [A1]  \nконец")
+                                   << QStringLiteral("Поле \"5. Гипотеза\" содержит строку «[A1]»");
+        QTest::newRow("references kept") << QStringLiteral("[см. приложение]")
+                                         << QStringLiteral("[1] Иванов И. И.\n[2]") << QString();
+    }
+    void tagLineIsRefusedBracketedTextKept()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, hyp);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("new.ldx"));
+        Harness h(builtinConfig(), target);
+        h.chooseGroup(2);
+        h.chooseSection("2.1.\xE0");
+        h.setTheme(theme);
+        h.addAuthor();
+        h.window->memo("hyp")->setPlainText(hyp);
+        h.window->btn_saveClick();
+        const QStringList shown = h.prompter.texts(QStringLiteral("information"));
+        QCOMPARE(shown.size(), 1);
+        if (refusal.isEmpty()) {
+            QCOMPARE(shown.first(), kSavedForHandOver);
+            QCOMPARE(WorkReader(target).field("theme"), cp(theme));
+        } else {
+            QVERIFY2(shown.first().startsWith(refusal), qPrintable(shown.first()));
+            QVERIFY(!QFileInfo::exists(target));
+        }
     }
 
     // Nothing changed: the work goes back byte for byte, stored document included.

@@ -169,6 +169,7 @@ private slots:
         QTest::newRow("latin accent in surname") << int(DirectorSurnameLine) << QStringLiteral("Šimek") << int(SchoolProblem::Unencodable) << "\"Фамилия директора\"";
         QTest::newRow("line break in e-mail") << int(SchoolEmailLine) << QStringLiteral("a@b.ru\nc") << int(SchoolProblem::LineBreak) << "\"Адрес электронной почты\"";
         QTest::newRow("line break in number") << int(InstitutionNumberLine) << QStringLiteral("5\r") << int(SchoolProblem::LineBreak) << "\"Номер\"";
+        QTest::newRow("closing data tag") << int(SchoolAddressLine) << QStringLiteral(" [/DATA] ") << int(SchoolProblem::TagLine) << "«[/DATA]»";
         QTest::newRow("incomplete fax") << int(FaxLine) << QStringLiteral("(___)123-4_-__") << int(SchoolProblem::IncompletePhone) << "\"Факс\"";
     }
     void refusedText()
@@ -183,6 +184,13 @@ private slots:
         QCOMPARE(int(check.problem), problem);
         QCOMPARE(check.line, line);
         QVERIFY2(schoolCheckMessage(check).contains(inMessage), qPrintable(schoolCheckMessage(check)));
+    }
+
+    void bracketedTextIsKept()
+    {
+        SchoolForm form = filledForm();
+        form.texts[SchoolAddressLine] = QStringLiteral("[корпус 2]");
+        QVERIFY(checkSchoolForm(form).ok());
     }
 
     void missingComesBeforeRefusedText()
