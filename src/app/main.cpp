@@ -11,6 +11,7 @@
 #include "platform/xorrisoburner.h"
 
 #include <QMetaObject>
+#include <QStandardPaths>
 
 int main(int argc, char **argv)
 {
@@ -20,7 +21,10 @@ int main(int argc, char **argv)
     lumo::QtPrompter prompter;
     lumo::QtLauncher launcher;
     app.setPrompter(&prompter);
-    lumo::DocxWordProcessorFactory wordProcessors(launcher, prompter);
+    // Exported documents are the user's to keep: the documents folder, not a temporary one.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    lumo::DocxWordProcessorFactory wordProcessors(
+        launcher, prompter, documents.isEmpty() ? QString() : documents + QStringLiteral("/Люмо/"));
     lumo::QtHtmlPrinter htmlPrinter;
     lumo::Services services{prompter, launcher};
     services.wordProcessors = &wordProcessors;

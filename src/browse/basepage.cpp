@@ -1,4 +1,5 @@
 #include "browse/basepage.h"
+#include "browse/workslisttable.h"
 
 #include "store/qtcompat.h"
 #include "widgets/groupchooser.h"
@@ -14,6 +15,7 @@
 #include "widgets/listprogress.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -172,6 +174,8 @@ void BasePage::buildUi()
 
     connect(cb_group, &GroupChooser::closedUp, this, &BasePage::cb_groupCloseUp);
     connect(header, &QHeaderView::sectionClicked, this, &BasePage::lv_viewColumnClick);
+    connect(lv_view, &QTableWidget::cellDoubleClicked, this, &BasePage::btn_viewClick);
+    setUpWorksList(lv_view, QStringLiteral("main"), [this] { btn_viewClick(); }, [this] { btn_deleteClick(); });
     connect(lv_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BasePage::lv_viewSelectItem);
     connect(btn_view, &QPushButton::clicked, this, &BasePage::btn_viewClick);
     connect(btn_edit, &QPushButton::clicked, this, &BasePage::btn_editClick);
@@ -227,6 +231,7 @@ void BasePage::showRows()
             item->setToolTip(text);
         }
     }
+    fitColumnToText(lv_view, 1);
 }
 
 QStringList BasePage::rowFiles() const
@@ -278,6 +283,34 @@ void BasePage::refill()
     FillGroupList(qMax(0, cb_group->currentIndex()));
 }
 
+void BasePage::refillKeepingSelection()
+{
+    const QStringList selected = selectedFiles();
+    refill();
+    {
+        const QSignalBlocker block(lv_view->selectionModel());
+        for (int r = 0; r < m_rows.size(); ++r)
+            if (selected.contains(m_rows[r].path))
+                selectRow(r);
+    }
+    updateButtons();
+}
+
+bool BasePage::stillThere(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return true;
+    QString work;
+    for (const WorkRow &r : m_rows)
+        if (r.path == path)
+            work = cp1251::toUnicode(MainListCell(r, 2)) + QStringLiteral(" — «") + cp1251::toUnicode(MainListCell(r, 3))
+                   + QStringLiteral("»");
+    m_services.prompter.error(QStringLiteral("Работа %1 не найдена: её файл удалён или перемещён.\n%2")
+                                  .arg(work, QDir::toNativeSeparators(path)));
+    refillKeepingSelection();
+    return false;
+}
+
 void BasePage::cb_groupCloseUp()
 {
     refill();
@@ -286,6 +319,7 @@ void BasePage::cb_groupCloseUp()
 void BasePage::lv_viewColumnClick(int column)
 {
     m_sort.click(column);
+    showSortArrow(lv_view, column, m_sort.direction);
     if (m_rows.size() < 2)
         return;
     QList<QByteArray> keys;
@@ -328,6 +362,8 @@ void BasePage::btn_viewClick()
         m_services.prompter.information(WorkFiler::nothingSelectedText());
         return;
     }
+    if (!stillThere(files.first()))
+        return;
     QWidget *w = window();
     w->setEnabled(false);
     try {
@@ -341,6 +377,9 @@ void BasePage::btn_viewClick()
 
 void BasePage::btn_editClick()
 {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && !stillThere(files.first()))
+        return;
     if (m_filer->editWork(selectedFiles(), MoveTarget::BaseGroupFolder).outcome != WorkFiler::EditOutcome::NothingSelected)
         refill();
 }
@@ -410,6 +449,8 @@ void BasePage::lbl_searchClick()
     m_search->setFolders(m_programFolder, m_baseFolder);
     emit searchRequested();
     m_runModal(*m_search);
+    // Works may have been deleted, changed or moved there.
+    refillKeepingSelection();
 }
 
 void BasePage::lbl_sectionsClick()
@@ -417,6 +458,7 @@ void BasePage::lbl_sectionsClick()
     m_sections->setFolders(m_programFolder, m_baseFolder);
     emit sectionsRequested();
     m_runModal(*m_sections);
+    refillKeepingSelection();
 }
 
 } // namespace lumo

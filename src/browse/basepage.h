@@ -72,6 +72,10 @@ private:
     void showRows();
     void updateButtons();
     void refill();
+    // Refilled, the works selected before selected again where they are still listed.
+    void refillKeepingSelection();
+    // False, with a message naming the work, when its file is gone; the list is refilled then.
+    bool stillThere(const QString &path);
     QList<int> selectedRows() const;
     void selectRow(int row);
 

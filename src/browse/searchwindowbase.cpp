@@ -1,4 +1,5 @@
 #include "browse/searchwindowbase.h"
+#include "browse/workslisttable.h"
 
 #include "browse/databasesender.h"
 #include "store/qtcompat.h"
@@ -144,6 +145,8 @@ void SearchWindowBase::buildUi()
     connect(header, &QHeaderView::sectionClicked, this, &SearchWindowBase::lvColumnClick);
     connect(lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchWindowBase::lvSelectItem);
     connect(lv, &QTableWidget::cellDoubleClicked, this, &SearchWindowBase::lvDblClick);
+    // The search and the sections windows show the same columns: one set of widths.
+    setUpWorksList(lv, QStringLiteral("search"), [this] { btn_viewClick(); }, [this] { btn_deleteClick(); });
     connect(btn_view, &QPushButton::clicked, this, &SearchWindowBase::btn_viewClick);
     connect(btn_edit, &QPushButton::clicked, this, &SearchWindowBase::btn_editClick);
     connect(btn_delete, &QPushButton::clicked, this, &SearchWindowBase::btn_deleteClick);
@@ -244,6 +247,7 @@ void SearchWindowBase::showRows()
     for (int r = 0; r < m_rows.size(); ++r)
         for (int c = 0; c < kSearchColumns; ++c)
             setCell(r, c, SearchListCell(m_rows[r], c));
+    fitColumnToText(lv, 0);
 }
 
 QStringList SearchWindowBase::rowFiles() const
@@ -294,6 +298,7 @@ void SearchWindowBase::lvSelectItem()
 void SearchWindowBase::lvColumnClick(int column)
 {
     m_sort.click(column);
+    showSortArrow(lv, column, m_sort.direction);
     if (m_rows.size() < 2)
         return;
     QList<QByteArray> keys;

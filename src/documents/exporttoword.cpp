@@ -3,6 +3,7 @@
 #include "documents/renderwork.h"
 #include "documents/tfrmtemplates.h"
 #include "platform/pdfwordprocessorfactory.h"
+#include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "platform/wordprocessor.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace lumo {
@@ -31,6 +33,8 @@ void play(Services &services, WordProcessorFactory &factory, const QByteArray &t
           const std::optional<QByteArray> &heading)
 {
     QStringList errors;
+    QStringList unreadable;
+    int written = 0;
     std::unique_ptr<WordProcessor> processor;
     {
         const BusyCursor busy;
@@ -48,25 +52,51 @@ void play(Services &services, WordProcessorFactory &factory, const QByteArray &t
                     processor->typeText(cp1251::toUnicode(*heading) + QLatin1Char('\r'));
                     processor->setFontBold(0);
                 }
-                RenderWorks(files, text, *processor);
+                QStringList gone;
+                written = RenderWorks(files, text, *processor, &gone);
+                for (const QString &file : gone)
+                    unreadable << QDir::toNativeSeparators(file);
             } catch (const Error &e) {
                 errors << e.message();
             }
         }
     }
     // What was typed before an error still reaches the user.
+    bool finished = false;
     if (processor) {
         try {
             factory.finish(*processor);
+            finished = true;
         } catch (const Error &e) {
             errors << e.message();
         }
     }
-    for (const QString &message : errors)
-        services.prompter.error(message);
+    reportExport(services, finished ? factory.lastDocument() : QString(), written, int(files.size()), unreadable,
+                 errors);
 }
 
 } // namespace
+
+void reportExport(Services &services, const QString &document, int written, int total, const QStringList &unreadable,
+                  const QStringList &errors)
+{
+    // One message at the end: what was written, what could not be read, what failed.
+    QStringList parts;
+    if (!document.isEmpty())
+        parts << QStringLiteral("Документ сохранён в файле:\n%1").arg(QDir::toNativeSeparators(document));
+    if (!unreadable.isEmpty() || !document.isEmpty())
+        parts << QStringLiteral("Работ в документе: %1 из %2.").arg(written).arg(total);
+    if (!unreadable.isEmpty())
+        parts << QStringLiteral("Не удалось прочитать (файл удалён или повреждён):\n") + unreadable.join(QLatin1Char('\n'));
+    parts << errors;
+    if (!document.isEmpty()) {
+        if (services.prompter.question(parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nОткрыть папку с документом?")))
+            services.launcher.openDocument(QFileInfo(document).absolutePath());
+        return;
+    }
+    if (!unreadable.isEmpty() || !errors.isEmpty())
+        services.prompter.error(parts.join(QStringLiteral("\n\n")));
+}
 
 QString DefaultPdfPath(const QDate &date)
 {

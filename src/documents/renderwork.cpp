@@ -4,6 +4,7 @@
 #include "documents/declension.h"
 #include "platform/wordprocessor.h"
 #include "store/cp1251.h"
+#include "store/errors.h"
 #include "store/linereader.h"
 #include "store/nominations.h"
 #include "store/qtcompat.h"
@@ -533,8 +534,9 @@ void RenderWork(const PreparedWork &source, const QByteArray &templateText, Word
 }
 
 // A batch at a time keeps the memory flat in the number of works.
-void RenderWorks(const QStringList &files, const QByteArray &text, WordProcessor &processor)
+int RenderWorks(const QStringList &files, const QByteArray &text, WordProcessor &processor, QStringList *unreadable)
 {
+    int written = 0;
     constexpr int kBatch = 256;
     for (int start = 0; start < files.size(); start += kBatch) {
         const int n = qMin(kBatch, int(files.size()) - start);
@@ -548,11 +550,22 @@ void RenderWorks(const QStringList &files, const QByteArray &text, WordProcessor
             }
         });
         for (int i = 0; i < n; ++i) {
-            if (failures[size_t(i)])
-                std::rethrow_exception(failures[size_t(i)]);
+            if (failures[size_t(i)]) {
+                if (!unreadable)
+                    std::rethrow_exception(failures[size_t(i)]);
+                // A work deleted since the list was filled costs only itself.
+                try {
+                    std::rethrow_exception(failures[size_t(i)]);
+                } catch (const IoError &) {
+                    *unreadable << files.at(start + i);
+                    continue;
+                }
+            }
             RenderWork(*works[size_t(i)], text, processor);
+            ++written;
         }
     }
+    return written;
 }
 
 } // namespace lumo

@@ -35,7 +35,9 @@ void RenderWork(const PreparedWork &work, const QByteArray &templateText, WordPr
 
 // RenderWork for each file in order, the works read ahead on the work threads; a work
 // that cannot be read stops the run where a one-by-one loop would have stopped, with
-// the works before it typed.
-void RenderWorks(const QStringList &files, const QByteArray &templateText, WordProcessor &processor);
+// the works before it typed. With unreadable given, such a work is passed over instead
+// and its path added there. Returns the number of works typed.
+int RenderWorks(const QStringList &files, const QByteArray &templateText, WordProcessor &processor,
+                QStringList *unreadable = nullptr);
 
 } // namespace lumo

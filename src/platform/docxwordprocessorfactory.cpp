@@ -64,11 +64,9 @@ void DocxWordProcessorFactory::finish(WordProcessor &processor)
         throw;
     }
     m_lastPath = path;
-
-    if (!m_launcher.openDocument(path))
-        m_prompter.information(QStringLiteral("Не найдена программа, которая открывает документы Word.\n"
-                                              "Документ сохранён в файле:\n%1")
-                                   .arg(QDir::toNativeSeparators(path)));
+    // Where nothing opens it, the export's message still names the file and its folder.
+    m_launcher.openDocument(path);
+    Q_UNUSED(m_prompter);
 }
 
 } // namespace lumo

@@ -13,7 +13,8 @@ class Launcher;
 class Prompter;
 
 // Each export gets a new .docx document; at its end the document is written to the
-// temporary folder under a new name and opened with the desktop's default program.
+// folder under a new name and opened with the desktop's default program. The export's
+// own message then names the file.
 class DocxWordProcessorFactory : public WordProcessorFactory
 {
 public:
@@ -28,6 +29,7 @@ public:
     QString documentName(const QDateTime &when, int attempt) const;
     // The path of the last document written.
     const QString &lastPath() const { return m_lastPath; }
+    QString lastDocument() const override { return m_lastPath; }
 
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
 

@@ -71,6 +71,8 @@ public:
     // user its path when nothing can open it. Throws lumo::IoError when the file cannot
     // be written.
     virtual void finish(WordProcessor &processor) = 0;
+    // The file the last finish() wrote; empty when it writes none.
+    virtual QString lastDocument() const { return QString(); }
 };
 
 } // namespace lumo

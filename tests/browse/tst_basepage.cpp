@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,7 +85,14 @@ class TestBasePage : public QObject
     }
 
 private slots:
-    void initTestCase() { m_config = LoadConfig().value_or(ConfigLines()); QVERIFY(!m_config.isEmpty()); }
+    void initTestCase()
+    {
+        // The remembered column widths go to a settings file of the tests' own.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Lumo"), QStringLiteral("lumo")).clear();
+        m_config = LoadConfig().value_or(ConfigLines());
+        QVERIFY(!m_config.isEmpty());
+    }
     void init()
     {
         m_tmp = new QTemporaryDir;
@@ -325,6 +334,93 @@ private slots:
         QCOMPARE(spy.size(), 2);
         QCOMPARE(spy[0][0].toStringList(), m_page->rowFiles());
         QCOMPARE(spy[1][0].toStringList(), (QStringList{g(2, 1), g(3, 1)}));
+    }
+
+    void closingTheSearchWindowRefillsKeepingTheSelection()
+    {
+        threeWorks();
+        m_page->open(m_config);
+        select({1});
+        const QString kept = m_page->selectedFiles().first();
+        // A work deleted in the search window leaves the main list too.
+        m_page->setModalRunner([&](QDialog &) { QFile::remove(g(2, 1)); });
+        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "linkActivated", Q_ARG(QString, "#"));
+        QCOMPARE(m_page->rowFiles().size(), 2);
+        QVERIFY(!m_page->rowFiles().contains(g(2, 1)));
+        QCOMPARE(m_page->selectedFiles(), QStringList{kept});
+        QVERIFY(button("btn_view")->isEnabled());
+    }
+
+    void goneWorkIsNamedWhenViewedOrEdited_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("view") << "btn_view";
+        QTest::newRow("edit") << "btn_edit";
+    }
+    void goneWorkIsNamedWhenViewedOrEdited()
+    {
+        QFETCH(QString, button);
+        threeWorks();
+        m_page->open(m_config);
+        select({2});
+        const QString gone = m_page->selectedFiles().first();
+        const QString author = cell(2, 2);
+        QVERIFY(QFile::remove(gone));
+        QTest::mouseClick(this->button(button.toLatin1().constData()), Qt::LeftButton);
+        const QStringList errors = m_prompter->texts("error");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(author) && errors[0].contains(gone), qPrintable(errors[0]));
+        QVERIFY(m_launcher->calls.isEmpty());
+        QCOMPARE(m_page->rowFiles().size(), 2);
+    }
+
+    void keysAndDoubleClickAct_data()
+    {
+        QTest::addColumn<int>("key"); // 0: a double click
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("enter") << int(Qt::Key_Return) << "run";
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << "run";
+        QTest::newRow("double click") << 0 << "run";
+        QTest::newRow("delete") << int(Qt::Key_Delete) << "question";
+    }
+    void keysAndDoubleClickAct()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, kind);
+        threeWorks();
+        m_page->open(m_config);
+        select({1});
+        if (key == 0) {
+            const QRect cell = list()->visualItemRect(list()->item(1, 2));
+            // A double click as a window system delivers it: a click, then the second press.
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
+        } else {
+            QTest::keyClick(list(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+        if (kind == QLatin1String("run")) {
+            QCOMPARE(m_launcher->calls.size(), 1);
+            QCOMPARE(m_launcher->calls[0].argument, g(2, 2));
+        } else {
+            QCOMPARE(m_prompter->texts("question"), QStringList{QStringLiteral("Вы действительно хотите удалить участников?")});
+        }
+    }
+
+    void columnsFitRememberAndShowTheSort()
+    {
+        threeWorks();
+        m_page->open(m_config);
+        // The section column shows its captions whole.
+        const QFontMetrics fm(list()->font());
+        QVERIFY(list()->columnWidth(1) >= qMin(fm.horizontalAdvance(cell(0, 1)), 200));
+        QCOMPARE(list()->item(0, 1)->toolTip(), cell(0, 1));
+        list()->horizontalHeader()->resizeSection(2, 333);
+        clickHeader(2);
+        QVERIFY(list()->horizontalHeader()->isSortIndicatorShown());
+        QCOMPARE(list()->horizontalHeader()->sortIndicatorSection(), 2);
+        delete m_page;
+        m_page = new BasePage(*m_services, m_program, m_base);
+        QCOMPARE(list()->columnWidth(2), 333);
     }
 
     void linksShowTheirWindows()

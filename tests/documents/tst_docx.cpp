@@ -298,8 +298,9 @@ void TestDocx::finishWithoutViewerTellsPath()
     DocxWordProcessorFactory factory(launcher, prompter, dir.path() + '/');
     std::unique_ptr<WordProcessor> wp = factory.start();
     factory.finish(*wp);
-    QCOMPARE(prompter.texts("information").size(), 1);
-    QVERIFY(prompter.texts("information")[0].contains(QDir::toNativeSeparators(factory.lastPath())));
+    // The export's one closing message names the file; finish itself says nothing.
+    QVERIFY(prompter.calls.isEmpty());
+    QCOMPARE(factory.lastDocument(), factory.lastPath());
     QVERIFY(QFile::exists(factory.lastPath()));
 }
 

@@ -185,10 +185,29 @@ private slots:
         answerTemplates(QStringLiteral("<название>"));
         ExportToWord(*m_services, *m_templates, {m_works[0], gone, m_works[2]}, std::nullopt);
         QCOMPARE(m_factory->finished, 1);
-        QCOMPARE(typed(), QStringList{"Работа 1"});
+        // The others are written all the same, and one message tells of both.
+        QCOMPARE(typed(), (QStringList{"Работа 1", "Работа 3"}));
+        QCOMPARE(m_prompter->calls.size(), 1);
         const QStringList errors = m_prompter->texts(QStringLiteral("error"));
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains(QLatin1String("LumoDataFile(2).ldx")), qPrintable(errors[0]));
+        QVERIFY2(errors[0].startsWith(QStringLiteral("Работ в документе: 2 из 3.")), qPrintable(errors[0]));
+    }
+
+    void finalMessageNamesTheDocumentAndOffersItsFolder()
+    {
+        m_prompter->answers.enqueue(true);
+        reportExport(*m_services, QStringLiteral("/home/u/Документы/Люмо/экспорт.docx"), 4, 5,
+                     {QStringLiteral("/b/1/LumoDataFile(2).ldx")}, {});
+        QCOMPARE(m_prompter->calls.size(), 1);
+        QCOMPARE(m_prompter->calls[0].kind, QStringLiteral("question"));
+        QCOMPARE(m_prompter->calls[0].text,
+                 QStringLiteral("Документ сохранён в файле:\n/home/u/Документы/Люмо/экспорт.docx\n\n"
+                                "Работ в документе: 4 из 5.\n\n"
+                                "Не удалось прочитать (файл удалён или повреждён):\n/b/1/LumoDataFile(2).ldx\n\n"
+                                "Открыть папку с документом?"));
+        QCOMPARE(m_launcher->calls.size(), 1);
+        QCOMPARE(m_launcher->calls[0].path, QStringLiteral("/home/u/Документы/Люмо"));
     }
 
     void wordProcessorThatCannotStart()
