@@ -50,8 +50,8 @@ private slots:
     void refusesWhatTheCodePageCannotHold_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QChar>("culprit");
-        QTest::newRow("chinese") << QStringLiteral("ab名c") << QChar(0x540D);
+        QTest::addColumn<QString>("culprit");
+        QTest::newRow("chinese") << QStringLiteral("ab名c") << QStringLiteral("名");
         QTest::newRow("latin with accent") << QStringLiteral("café") << QStringLiteral("é");
         QTest::newRow("greek") << QStringLiteral("Ωмега") << QStringLiteral("Ω");
         QTest::newRow("emoji whole") << QStringLiteral("x\U0001F600y") << QStringLiteral("\U0001F600");
