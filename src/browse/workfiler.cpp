@@ -111,26 +111,62 @@ WorkFiler::ImportResult WorkFiler::importFile(const QString &file)
     if (!IsNewWork(file, folder))
         return {ImportOutcome::Duplicate, QString()};
     const QString target = NextFreeWorkName(folder);
-    if (!CopyWorkFile(file, target)) {
-        m_prompter.error(cannotWriteText());
+    if (!CopyWorkFile(file, target))
         return {ImportOutcome::CopyFailed, target};
-    }
     return {ImportOutcome::Filed, target};
+}
+
+QString WorkFiler::importReport(const QStringList &files, const QList<ImportResult> &results)
+{
+    int filed = 0;
+    int duplicates = 0;
+    QStringList noWork;
+    QStringList unreadable;
+    QStringList unwritten;
+    for (int i = 0; i < results.size() && i < files.size(); ++i) {
+        const QString name = QDir::toNativeSeparators(files.at(i));
+        switch (results.at(i).outcome) {
+        case ImportOutcome::Filed: ++filed; break;
+        case ImportOutcome::Duplicate: ++duplicates; break;
+        case ImportOutcome::NotWork:
+        case ImportOutcome::NoGroup: noWork << name; break;
+        case ImportOutcome::Missing:
+        case ImportOutcome::ReadFailed: unreadable << name; break;
+        case ImportOutcome::CopyFailed: unwritten << name; break;
+        }
+    }
+    QString text = QStringLiteral("Добавлено работ: %1.\nПропущено, так как уже есть в базе: %2.").arg(filed).arg(duplicates);
+    if (!noWork.isEmpty())
+        text += QStringLiteral("\n\nЭто не файлы работ:\n") + noWork.join(QLatin1Char('\n'));
+    if (!unreadable.isEmpty())
+        text += QStringLiteral("\n\nНе удалось прочитать:\n") + unreadable.join(QLatin1Char('\n'));
+    if (!unwritten.isEmpty())
+        text += QStringLiteral("\n\nНе удалось записать в базу:\n") + unwritten.join(QLatin1Char('\n'));
+    return text;
 }
 
 QList<WorkFiler::ImportResult> WorkFiler::importWorks()
 {
     QList<ImportResult> results;
     const QStringList files = m_prompter.openFiles(QStringLiteral("Импорт"), importFilter(), true);
+    bool failed = false;
     for (const QString &file : files) {
         try {
             results.append(importFile(file));
-        } catch (const Error &e) {
+        } catch (const Error &) {
             // One unreadable file must not cost the files after it their import, nor
             // the list the refill that shows those already filed.
-            m_prompter.error(e.message());
             results.append({ImportOutcome::ReadFailed, QString()});
         }
+        const ImportOutcome o = results.last().outcome;
+        failed = failed || o == ImportOutcome::ReadFailed || o == ImportOutcome::CopyFailed || o == ImportOutcome::Missing;
+    }
+    // One message for the whole import, after the last file.
+    if (!files.isEmpty()) {
+        if (failed)
+            m_prompter.error(importReport(files, results));
+        else
+            m_prompter.information(importReport(files, results));
     }
     return results;
 }

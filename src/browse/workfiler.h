@@ -50,6 +50,9 @@ public:
     // and the import goes on with the next one.
     QList<ImportResult> importWorks();
     ImportResult importFile(const QString &file);
+    // The closing message of an import: works filed, passed over as already in the base,
+    // and the files that were no work file or could not be read or written, by name.
+    static QString importReport(const QStringList &files, const QList<ImportResult> &results);
     // "Изменить" on the first of paths.
     EditResult editWork(const QStringList &paths, MoveTarget rule);
     // "Удалить" after its question; true when the question was answered Yes.

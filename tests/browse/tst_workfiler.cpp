@@ -188,7 +188,12 @@ private slots:
         m_prompter.files.enqueue({in + "dup.ldx", in + "school.ldx", in + "abc.ldx", in + "new.ldx"});
         const QList<WorkFiler::ImportResult> r = filer().importWorks();
         QCOMPARE(m_prompter.texts("openFiles"), QStringList{QStringLiteral("Импорт|Данные|*.ldx|Все файлы|*.*")});
-        QCOMPARE(m_prompter.calls.size(), 1); // the dialog and no message
+        // The dialog, then one message for the lot.
+        QCOMPARE(m_prompter.calls.size(), 2);
+        QCOMPARE(m_prompter.texts("information"),
+                 QStringList{QStringLiteral("Добавлено работ: 1.\nПропущено, так как уже есть в базе: 1.\n\n"
+                                            "Это не файлы работ:\n%1\n%2")
+                                 .arg(in + "school.ldx", in + "abc.ldx")});
         QCOMPARE(r.size(), 4);
         QCOMPARE(r[0].outcome, WorkFiler::ImportOutcome::Duplicate);
         QCOMPARE(r[1].outcome, WorkFiler::ImportOutcome::NotWork);
@@ -215,8 +220,10 @@ private slots:
         QCOMPARE(r[0].outcome, WorkFiler::ImportOutcome::ReadFailed);
         QCOMPARE(r[1].outcome, WorkFiler::ImportOutcome::Filed);
         QCOMPARE(readBytes(g(2, 1)), workBytes(WorkSpec()));
-        QCOMPARE(m_prompter.texts("error").size(), 1);
-        QVERIFY(m_prompter.texts("error").first().contains(unreadable));
+        QCOMPARE(m_prompter.calls.size(), 2);
+        QCOMPARE(m_prompter.texts("error"),
+                 QStringList{QStringLiteral("Добавлено работ: 1.\nПропущено, так как уже есть в базе: 0.\n\n"
+                                            "Не удалось прочитать:\n") + unreadable});
     }
 
     void importCancelledDoesNothing()
