@@ -311,6 +311,11 @@ bool SchoolPage::save()
     const SchoolCheck check = checkSchoolForm(current);
     if (!check.ok()) {
         const QString message = schoolCheckMessage(check);
+        auto *phone = qobject_cast<PhoneEdit *>(fieldOf(check.line));
+        if (check.problem == SchoolProblem::IncompletePhone && phone && phone->claimComplaint()) {
+            phone->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
         if (check.problem == SchoolProblem::Missing)
             m_services.prompter.information(message);
         else

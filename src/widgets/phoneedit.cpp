@@ -79,14 +79,30 @@ void PhoneEdit::focusOutEvent(QFocusEvent *event)
         return;
     // Taking the focus back inside the focus change itself would confuse it.
     m_refocusing = true;
+    m_dropPending = false;
     QTimer::singleShot(0, this, [this] {
+        if (m_dropPending) {
+            m_dropPending = false;
+            m_refocusing = false;
+            return;
+        }
         if (isVisible() && isEnabled() && refusesToLeave()) {
             setFocus(Qt::OtherFocusReason);
             m_refocusing = false;
             emit incompleteLeft();
+            m_complainedAt.start();
         }
         m_refocusing = false;
     });
+}
+
+bool PhoneEdit::claimComplaint()
+{
+    if (m_refocusing)
+        m_dropPending = true;
+    // The message box of the refusal has just closed: the click that left the field
+    // arrives now, and its save must not say the same again.
+    return m_complainedAt.isValid() && m_complainedAt.elapsed() < 500;
 }
 
 void PhoneEdit::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QString>
 
@@ -21,6 +22,10 @@ public:
     // an empty area code stays where it was; counts as unchanged.
     void setStoredText(const QString &text);
 
+    // A save that found this number incomplete shows the one message about it: a refusal
+    // still on its way is dropped. True when the field has just shown its own message.
+    bool claimComplaint();
+
 signals:
     // The user tried to leave the field with an incomplete number; the focus stays.
     void incompleteLeft();
@@ -35,6 +40,8 @@ private:
 
     QString m_entryText;
     bool m_refocusing = false;
+    bool m_dropPending = false;
+    QElapsedTimer m_complainedAt;
 };
 
 } // namespace lumo

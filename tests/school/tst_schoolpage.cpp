@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -346,6 +347,26 @@ private slots:
         QTest::qWait(20);
         QVERIFY(QApplication::focusWidget() != phone);
         QCOMPARE(f.prompter.calls.size(), 1);
+    }
+
+    // The click on Save takes the focus out of the field and saves: one message.
+    void saveFromAnIncompletePhoneSaysItOnce()
+    {
+        Fixture f;
+        QVERIFY(f.ready);
+        f.fillMandatory();
+        auto *save = new QPushButton(QStringLiteral("Сохранить"), f.page.get());
+        QObject::connect(save, &QPushButton::clicked, f.page.get(), [&f] { f.page->save(); });
+        save->show();
+        PhoneEdit *phone = f.phone("edtreg_workPhone");
+        f.focus(phone);
+        phone->setCursorPosition(5);
+        typeText(phone, "1234");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(f.prompter.texts("error").size(), 1);
+        QVERIFY(f.prompter.texts("error").first().contains("\"Телефон рабочий\""));
+        QTRY_COMPARE(QApplication::focusWidget(), phone);
     }
 
     void phoneThatMayBeLeft_data()
