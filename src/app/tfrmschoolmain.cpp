@@ -1,6 +1,7 @@
 #include "app/tfrmschoolmain.h"
 
 #include "widgets/addresses.h"
+#include "widgets/helpwindow.h"
 #include "widgets/openaddress.h"
 #include "widgets/programbanner.h"
 #include "app/entrygenerator.h"
@@ -385,7 +386,14 @@ void TfrmSchoolMain::btn_saveClick()
 
 void TfrmSchoolMain::btn_backClick() { showStartPage(); }
 
-void TfrmSchoolMain::btn_helpClick() { OpenHelp(m_services.launcher, m_services.prompter, QStringLiteral("School")); }
+void TfrmSchoolMain::btn_helpClick()
+{
+    OpenHelp(m_services.launcher, m_services.prompter, QStringLiteral("School"), [this](const QString &page) {
+        if (!m_help)
+            m_help = new HelpWindow(m_services, this);
+        m_help->showPage(page);
+    });
+}
 
 void TfrmSchoolMain::btn_helpMenuClick(QWidget *helpButton)
 {

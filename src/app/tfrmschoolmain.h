@@ -21,6 +21,7 @@ class LinkLabel;
 class SchoolPage;
 class TfrmChoosePath;
 class TfrmAbout;
+class HelpWindow;
 class TfrmTemplates;
 
 // What the main window is given from outside, so that tests run it in a temporary
@@ -108,6 +109,7 @@ private:
     QPushButton *btn_exit;
     QMenu *pm_help;
     TfrmAbout *m_about;
+    HelpWindow *m_help = nullptr;
     TfrmTemplates *m_templates;
     TfrmChoosePath *m_choosePath;
 };

@@ -20,11 +20,22 @@ void RunModule(Launcher &launcher, const QString &path, const QString &argument)
         launcher.openDocument(path);
 }
 
-void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic)
+void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic, const std::function<void(const QString &)> &showOwn)
 {
     const QString name = QStringLiteral("Help") + topic + QStringLiteral(".html");
+    // Help never fails in silence: where no program opens the page, it is shown here.
+    const auto open = [&](const QString &path) {
+        if (!launcher.openDocument(path)) {
+            if (showOwn)
+                showOwn(path);
+            else
+                prompter.information(QStringLiteral("Не найдена программа, которая открывает страницы справки.\n"
+                                                    "Справка находится в файле:\n%1")
+                                         .arg(QDir::toNativeSeparators(path)));
+        }
+    };
     if (QFileInfo(name).isFile()) {
-        RunModule(launcher, QFileInfo(name).absoluteFilePath(), QString());
+        open(QFileInfo(name).absoluteFilePath());
         return;
     }
     const QByteArray page = builtinHelp(topic);
@@ -46,7 +57,7 @@ void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic)
         prompter.information(QStringLiteral("Отсутствует справка в данной версии программы"));
         return;
     }
-    RunModule(launcher, target, QString());
+    open(target);
 }
 
 } // namespace lumo

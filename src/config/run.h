@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace lumo {
 
@@ -13,6 +14,9 @@ void RunModule(Launcher &launcher, const QString &path, const QString &argument)
 
 // Help"topic".html from the working directory, else the built-in page written to the
 // temporary folder; "Отсутствует справка в данной версии программы" when neither works.
-void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic);
+// When nothing on the computer opens the page, showOwn gets its path (a help window of
+// the program's own), or without it a message names the file.
+void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic,
+              const std::function<void(const QString &)> &showOwn = {});
 
 } // namespace lumo

@@ -1,6 +1,7 @@
 #include "entry/tfrmmain.h"
 
 #include "widgets/addresses.h"
+#include "widgets/helpwindow.h"
 #include "widgets/openaddress.h"
 #include "widgets/placement.h"
 #include "widgets/programbanner.h"
@@ -896,7 +897,14 @@ void TfrmMain::saveToDestination(const WorkRecord &record)
         m_services.prompter.error(cdFailureMessage(reason));
 }
 
-void TfrmMain::btn_helpClick() { OpenHelp(m_services.launcher, m_services.prompter, QStringLiteral("Child")); }
+void TfrmMain::btn_helpClick()
+{
+    OpenHelp(m_services.launcher, m_services.prompter, QStringLiteral("Child"), [this](const QString &page) {
+        if (!m_help)
+            m_help = new HelpWindow(m_services, this);
+        m_help->showPage(page);
+    });
+}
 
 void TfrmMain::mi_aboutClick() { runModal(*m_about); }
 

@@ -22,6 +22,7 @@ namespace lumo {
 class GroupChooser;
 class LinkLabel;
 class TfrmAbout;
+class HelpWindow;
 class TfrmAddChild;
 class TfrmAddTeach;
 class TfrmChoosePath;
@@ -133,6 +134,7 @@ private:
     TfrmSections *m_sections;
     TfrmProgress *m_progress;
     TfrmAbout *m_about;
+    HelpWindow *m_help = nullptr;
     TfrmChoosePath *m_choosePath;
 
     GroupChooser *cb_group;

@@ -272,6 +272,22 @@ private slots:
         QVERIFY(QFile::remove(copy));
     }
 
+    void openHelpWithoutAnyViewer()
+    {
+        test::FakeLauncher launcher;
+        launcher.openResult = false;
+        test::FakePrompter prompter;
+        QString shown;
+        OpenHelp(launcher, prompter, QStringLiteral("School"), [&](const QString &page) { shown = page; });
+        QCOMPARE(shown, TempFolder() + QStringLiteral("HelpSchool.html"));
+        QVERIFY(prompter.calls.isEmpty());
+        // Without a window of its own the file is named.
+        OpenHelp(launcher, prompter, QStringLiteral("School"));
+        QCOMPARE(prompter.calls.size(), 1);
+        QVERIFY(prompter.calls[0].text.contains(QDir::toNativeSeparators(shown)));
+        QVERIFY(QFile::remove(shown));
+    }
+
     void openHelpMissing_data()
     {
         QTest::addColumn<QString>("topic");

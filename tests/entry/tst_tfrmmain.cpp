@@ -23,6 +23,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include "widgets/helpwindow.h"
+
+#include <QTextBrowser>
 #include <QtTest>
 #include <memory>
 
@@ -726,6 +729,22 @@ private slots:
         QCOMPARE(h.launcher.calls.size(), 1);
         QVERIFY(h.launcher.calls[0].path.endsWith(QStringLiteral("HelpChild.html")));
         QVERIFY(fileBytes(h.launcher.calls[0].path).contains("<html"));
+    }
+
+    void helpWithoutAViewerShowsItsOwnWindow()
+    {
+        Harness h;
+        h.launcher.openResult = false;
+        h.window->btn_helpClick();
+        auto *help = h.window->findChild<HelpWindow *>();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("Люмо")));
+        QVERIFY(h.prompter.calls.isEmpty());
+        // A web link that nothing opens shows its address.
+        emit help->browser()->anchorClicked(QUrl(QStringLiteral("https://lumo-conf.ru/")));
+        QCOMPARE(h.prompter.texts(QStringLiteral("information")).size(), 1);
+        QVERIFY(h.prompter.texts(QStringLiteral("information")).first().contains(QStringLiteral("https://lumo-conf.ru/")));
+        help->close();
     }
 
     void ctrlQClosesTheWindowCentredOnTheScreen()
