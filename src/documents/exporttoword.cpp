@@ -109,6 +109,7 @@ QString DefaultPdfPath(const QDate &date)
 void ExportToWord(Services &services, TfrmTemplates &templates, const QStringList &files,
                   const std::optional<QByteArray> &heading)
 {
+    templates.setPreviewWork(files.value(0));
     if (templates.exec() != QDialog::Accepted)
         return;
     const QByteArray text = templates.templateText();

@@ -1,5 +1,7 @@
 #include "documents/renderwork.h"
 
+#include <algorithm>
+
 #include "config/config.h"
 #include "documents/declension.h"
 #include "platform/wordprocessor.h"
@@ -566,6 +568,29 @@ int RenderWorks(const QStringList &files, const QByteArray &text, WordProcessor 
         }
     }
     return written;
+QStringList TemplateTagWords()
+{
+    const Words &w = words();
+    QStringList out;
+    const auto add = [&out](const QByteArray &word) { out << QLatin1Char('<') + cp1251::toUnicode(word) + QLatin1Char('>'); };
+    for (auto it = w.common.cbegin(); it != w.common.cend(); ++it)
+        add(it.key());
+    for (auto it = w.participantFields.cbegin(); it != w.participantFields.cend(); ++it)
+        add(it.key());
+    for (auto it = w.supervisorFields.cbegin(); it != w.supervisorFields.cend(); ++it)
+        add(it.key());
+    add(w.number);
+    add(w.schoolAndInstitution);
+    add(w.sizePrefix + "12");
+    out.removeDuplicates();
+    // Opening and closing words side by side: the slash is passed over in the order.
+    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) {
+        QString x = a, y = b;
+        x.remove(QLatin1Char('/'));
+        y.remove(QLatin1Char('/'));
+        return x == y ? a.size() < b.size() : x < y;
+    });
+    return out;
 }
 
 } // namespace lumo

@@ -1,4 +1,6 @@
 #include "documents/tfrmtemplates.h"
+#include "documents/previewwordprocessor.h"
+#include "documents/renderwork.h"
 
 #include "config/datafolder.h"
 #include "platform/prompter.h"
@@ -10,10 +12,15 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lumo {
@@ -54,7 +61,7 @@ TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
     memo_text = new QPlainTextEdit(this);
     memo_text->setObjectName(QStringLiteral("memo_text"));
     memo_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo_text->setMinimumSize(600, 340);
+    memo_text->setMinimumSize(460, 340);
 
     Label11 = new QLabel(QStringLiteral("Сохраненные:"), this);
     Label11->setObjectName(QStringLiteral("Label11"));
@@ -92,7 +99,11 @@ TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
 
     auto *top = new QVBoxLayout(this);
     top->addWidget(Label13);
-    top->addWidget(memo_text, 1);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(buildTagList());
+    middle->addWidget(memo_text, 1);
+    middle->addWidget(buildPreview());
+    top->addLayout(middle, 1);
     top->addLayout(saved);
     top->addSpacing(4);
     top->addLayout(bottom);
@@ -109,8 +120,91 @@ TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
 void TfrmTemplates::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FormActivate();
+        refreshPreview();
+    }
+}
+
+QWidget *TfrmTemplates::buildTagList()
+{
+    auto *box = new QWidget(this);
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(QStringLiteral("Слова шаблона:"), box);
+    lb_tags = new QListWidget(box);
+    lb_tags->setObjectName(QStringLiteral("lb_tags"));
+    lb_tags->addItems(TemplateTagWords());
+    lb_tags->setToolTip(QStringLiteral("Двойной щелчок вставляет слово в шаблон"));
+    int widest = 0;
+    for (int i = 0; i < lb_tags->count(); ++i)
+        widest = qMax(widest, lb_tags->fontMetrics().horizontalAdvance(lb_tags->item(i)->text()));
+    lb_tags->setFixedWidth(widest + lb_tags->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
+    caption->setBuddy(lb_tags);
+    connect(lb_tags, &QListWidget::itemDoubleClicked, this, &TfrmTemplates::insertTagWord);
+    v->addWidget(caption);
+    v->addWidget(lb_tags, 1);
+    return box;
+}
+
+QWidget *TfrmTemplates::buildPreview()
+{
+    auto *box = new QWidget(this);
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    lbl_preview = new QLabel(QStringLiteral("Образец:"), box);
+    lbl_preview->setObjectName(QStringLiteral("lbl_preview"));
+    lbl_preview->setWordWrap(true);
+    tb_preview = new QTextBrowser(box);
+    tb_preview->setObjectName(QStringLiteral("tb_preview"));
+    tb_preview->setFixedWidth(380);
+    v->addWidget(lbl_preview);
+    v->addWidget(tb_preview, 1);
+    // Typing goes on while the preview waits: it follows a pause, not each key.
+    m_previewTimer = new QTimer(this);
+    m_previewTimer->setSingleShot(true);
+    m_previewTimer->setInterval(300);
+    connect(m_previewTimer, &QTimer::timeout, this, &TfrmTemplates::refreshPreview);
+    connect(memo_text, &QPlainTextEdit::textChanged, m_previewTimer, qOverload<>(&QTimer::start));
+    return box;
+}
+
+void TfrmTemplates::insertTagWord(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    memo_text->insertPlainText(item->text());
+    memo_text->setFocus();
+}
+
+void TfrmTemplates::setPreviewWork(const QString &path)
+{
+    m_previewWork = path;
+    if (isVisible())
+        refreshPreview();
+}
+
+void TfrmTemplates::refreshPreview()
+{
+    m_previewTimer->stop();
+    if (m_previewWork.isEmpty()) {
+        lbl_preview->setText(QStringLiteral("Образец: не выбрано ни одной работы"));
+        tb_preview->clear();
+        return;
+    }
+    lbl_preview->setText(QStringLiteral("Образец для первой работы:"));
+    const std::optional<QByteArray> text = cp1251::fromUnicode(editorTextOf(memo_text));
+    if (!text) {
+        tb_preview->setPlainText(QStringLiteral("В шаблоне есть знак, которого нет в кодировке Windows-1251."));
+        return;
+    }
+    QTextDocument *document = tb_preview->document();
+    PreviewWordProcessor preview(*document);
+    try {
+        RenderWork(m_previewWork, *text, preview);
+    } catch (const Error &e) {
+        tb_preview->setPlainText(e.message());
+    }
 }
 
 QByteArray TfrmTemplates::templateText() const

@@ -8,6 +8,10 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QTextBrowser;
+class QTimer;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -28,6 +32,10 @@ public:
     QByteArray templateText() const;
     // Whether the window closed through "Экспорт в PDF" rather than "&Продолжить".
     bool pdfChosen() const { return m_pdf; }
+    // The work the preview is rendered for (the export's first); empty: no preview.
+    void setPreviewWork(const QString &path);
+    // Renders the editor's text for the preview work now (it also follows typing).
+    void refreshPreview();
 
     void FormActivate();
     void UpdateForm();
@@ -49,6 +57,10 @@ private:
     bool refuseReserved(const QByteArray &name, const QByteArray &text);
     void fillList();
     void selectQuietly(int index);
+    // The tag word list and the preview beside the editor.
+    QWidget *buildTagList();
+    QWidget *buildPreview();
+    void insertTagWord(QListWidgetItem *item);
 
     Services &m_services;
     TemplatesFile m_store;
@@ -63,6 +75,12 @@ private:
     QPushButton *Button1;
     QPushButton *btn_pdf;
     bool m_pdf = false;
+
+    QListWidget *lb_tags;
+    QTextBrowser *tb_preview;
+    QLabel *lbl_preview;
+    QTimer *m_previewTimer;
+    QString m_previewWork;
 };
 
 } // namespace lumo

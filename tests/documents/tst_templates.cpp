@@ -1,4 +1,5 @@
 #include "documents/tfrmtemplates.h"
+#include "documents/previewwordprocessor.h"
 #include "platform/services.h"
 #include "store/cp1251.h"
 #include "store/templatesfile.h"
@@ -8,7 +9,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +101,39 @@ private slots:
         delete m_prompter;
         QDir::setCurrent(m_oldCurrent);
         delete m_dir;
+    }
+
+    void tagWordDoubleClickedGoesInAtTheCursor()
+    {
+        open();
+        memo()->setPlainText(QStringLiteral("АБ"));
+        QTextCursor c = memo()->textCursor();
+        c.setPosition(1);
+        memo()->setTextCursor(c);
+        auto *tags = m_window->findChild<QListWidget *>(QStringLiteral("lb_tags"));
+        const QList<QListWidgetItem *> bold = tags->findItems(QStringLiteral("<жирный>"), Qt::MatchExactly);
+        QCOMPARE(bold.size(), 1);
+        QVERIFY(!tags->findItems(QStringLiteral("<шрифт=12>"), Qt::MatchExactly).isEmpty());
+        QVERIFY(!tags->findItems(QStringLiteral("</участник>"), Qt::MatchExactly).isEmpty());
+        emit tags->itemDoubleClicked(bold.first());
+        QCOMPARE(memo()->toPlainText(), QStringLiteral("А<жирный>Б"));
+    }
+
+    // The preview follows the editor for the first work, formatting included.
+    void previewRendersTheFirstWork()
+    {
+        m_window->setPreviewWork(QStringLiteral(LUMO_TEST_DATA "/render/base/2/three.ldx"));
+        open();
+        memo()->setPlainText(QStringLiteral("<центр><жирный><название></жирный><новая строка></центр><разрыв><курсив><участник><фамилия></участник>"));
+        auto *preview = m_window->findChild<QTextBrowser *>(QStringLiteral("tb_preview"));
+        QTRY_VERIFY(preview->toPlainText().startsWith(QStringLiteral("Свойства льда")));
+        const QTextBlock title = preview->document()->firstBlock();
+        QCOMPARE(title.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(title.begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+        QVERIFY(preview->toPlainText().contains(PreviewWordProcessor::breakMark()));
+        const QTextBlock last = preview->document()->lastBlock();
+        QVERIFY(last.text().startsWith(QStringLiteral("ИВАНОВ")));
+        QVERIFY(last.begin().fragment().charFormat().fontItalic());
     }
 
     void openingWithoutFile()
