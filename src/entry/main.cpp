@@ -1,5 +1,6 @@
 // The data-entry program: one research work is entered and saved as one work file.
 #include "widgets/lumoapplication.h"
+#include "store/leftovers.h"
 #include "config/carrier.h"
 #include "config/config.h"
 #include "entry/entryconfig.h"
@@ -45,5 +46,7 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     lumo::TfrmMain window(services, config, args.size() > 1 ? args.at(1) : QString());
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    lumo::RemoveFilesLeftForExit();
+    return code;
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/addresses.h"
 #include "widgets/helpwindow.h"
+#include "store/leftovers.h"
 #include "widgets/openaddress.h"
 #include "widgets/placement.h"
 #include "widgets/programbanner.h"
@@ -672,6 +673,9 @@ QString TfrmMain::extractStored(const AttachmentRow &row, const QString &folder,
         m_services.prompter.error(QStringLiteral("Файл «%1» в файле работы повреждён и не может быть извлечён").arg(row.name));
         return QString();
     }
+    // A copy only to be opened does not outlive the program; one the user saved does.
+    if (!askBeforeReplacing)
+        RemoveAtExit(target);
     return target;
 }
 

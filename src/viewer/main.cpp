@@ -12,6 +12,7 @@
 #include "viewer/tfrmviewdistrict.h"
 #include "viewer/tfrmviewschool.h"
 #include "widgets/lumoapplication.h"
+#include "store/leftovers.h"
 #include "viewer/viewerstart.h"
 
 #include <QCoreApplication>
@@ -69,5 +70,7 @@ int main(int argc, char **argv)
         return 1;
     }
     window->show();
-    return app.exec();
+    const int code = app.exec();
+    lumo::RemoveFilesLeftForExit();
+    return code;
 }

@@ -1,4 +1,5 @@
 #include "viewer/workdocuments.h"
+#include "store/leftovers.h"
 
 #include "platform/launcher.h"
 #include "platform/prompter.h"
@@ -114,6 +115,9 @@ QString WorkDocuments::extract(const StoredDocument &doc, const QString &folder,
     }
     switch (outcome) {
     case ExtractOutcome::Written:
+        // A copy only to be opened does not outlive the viewer; one the user saved does.
+        if (!askBeforeReplacing)
+            RemoveAtExit(target);
         return target;
     case ExtractOutcome::Damaged:
         m_services.prompter.error(QStringLiteral("Документ \"%1\" повреждён и не может быть извлечён").arg(doc.shownName));

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include "store/leftovers.h"
 #include "widgets/helpwindow.h"
 
 #include <QTextBrowser>
@@ -697,6 +698,13 @@ private slots:
         h.prompter.answers.enqueue(true);
         h.window->mi_extractAllClick();
         QCOMPARE(fileBytes(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("report bytes"));
+
+        // At the program's end the copy opened goes; the one saved by the user stays.
+        const QString opened = h.launcher.calls[0].path;
+        QVERIFY(QFileInfo::exists(opened));
+        RemoveFilesLeftForExit();
+        QVERIFY(!QFileInfo::exists(opened));
+        QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("Отчёт.doc"))));
 
         h.window->lbl_delFileClick();
         QCOMPARE(files->topLevelItemCount(), 0);

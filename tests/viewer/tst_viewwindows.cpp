@@ -9,6 +9,8 @@
 #include "viewer/tfrmviewdistrict.h"
 #include "viewer/tfrmviewschool.h"
 
+#include "store/leftovers.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -179,6 +181,10 @@ private slots:
         QCOMPARE(readFile(path("tmp2/evil.txt")), second);
         QCOMPARE(m_launcher.calls.size(), 1);
         QCOMPARE(m_launcher.calls[0].path, path("tmp2/report.doc"));
+        // Nothing of it lingers once the viewer ends.
+        RemoveFilesLeftForExit();
+        QVERIFY(!QFileInfo::exists(path("tmp2/report.doc")));
+        QVERIFY(!QFileInfo::exists(path("tmp2/evil.txt")));
     }
 
     void openReportsWhenNothingCanShowIt()
