@@ -128,17 +128,30 @@ void writeAttachmentTail(Output &out, int k)
     out.line("[/f" + QByteArray::number(k) + "]");
 }
 
+// The whole save in bytes of the file being written: each attachment adds to one
+// count, so that the bar runs once from 0 to 100 over the save.
+struct SaveMeter
+{
+    qint64 total = 0;
+    qint64 done = 0;
+};
+
 // Calls the callback only when the percentage moves, so that a large file does not
-// flood the progress window.
+// flood the progress window. 100 is left for the end of the write itself.
 class Percent
 {
 public:
-    Percent(const WorkProgress &progress, QString text) : m_progress(progress), m_text(std::move(text)) {}
-    void update(qint64 done, qint64 total)
+    // unit: bytes of the written file one step of update() stands for.
+    Percent(const WorkProgress &progress, QString text, SaveMeter &meter, qint64 unit)
+        : m_progress(progress), m_text(std::move(text)), m_meter(meter), m_start(meter.done), m_unit(unit)
     {
+    }
+    void update(qint64 steps)
+    {
+        m_meter.done = m_start + steps * m_unit;
         if (!m_progress)
             return;
-        int p = total > 0 ? int(qMin<qint64>(100, done * 100 / total)) : 100;
+        const int p = m_meter.total > 0 ? int(qMin<qint64>(99, m_meter.done * 100 / m_meter.total)) : 99;
         if (p != m_last) {
             m_last = p;
             m_progress(m_text, p);
@@ -148,8 +161,20 @@ public:
 private:
     const WorkProgress &m_progress;
     QString m_text;
+    SaveMeter &m_meter;
+    qint64 m_start;
+    qint64 m_unit;
     int m_last = -1;
 };
+
+// Hex digits a stored line holds, with its line end: what copying it writes.
+constexpr qint64 kStoredLineBytes = qint64(2 * kAttachmentLineBytes + 2);
+
+QString folderSourcePath(const AttachmentRow &row)
+{
+    return row.source.isEmpty() ? row.name
+                                : row.source + (row.source.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + row.name;
+}
 
 qint64 readFull(QFile &in, unsigned char *buf, qint64 n, const QString &path)
 {
@@ -172,10 +197,10 @@ void say(const WorkProgress &progress, const QString &text)
 }
 
 // A document from a folder, encoded on the way. False when it is missing or empty.
-bool writeFromFolder(Output &out, int k, const AttachmentRow &row, const QByteArray &name, const WorkProgress &progress)
+bool writeFromFolder(Output &out, int k, const AttachmentRow &row, const QByteArray &name, const WorkProgress &progress,
+                     SaveMeter &meter)
 {
-    const QString path = row.source.isEmpty() ? row.name
-                                              : row.source + (row.source.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + row.name;
+    const QString path = folderSourcePath(row);
     if (!QFileInfo(path).isFile())
         return false;
     QFile in(path);
@@ -187,7 +212,7 @@ bool writeFromFolder(Output &out, int k, const AttachmentRow &row, const QByteAr
     if (got == 0)
         return false;
     say(progress, QStringLiteral("Преобразование ") + row.name);
-    Percent percent(progress, QStringLiteral("Сохранение ") + row.name);
+    Percent percent(progress, QStringLiteral("Сохранение ") + row.name, meter, 2);
     writeAttachmentHead(out, k, name);
     qint64 done = 0;
     while (got > 0) {
@@ -195,7 +220,7 @@ bool writeFromFolder(Output &out, int k, const AttachmentRow &row, const QByteAr
         char *p = out.reserve(encodedHexSize(n));
         out.advance(encodeHexLines(chunk.data(), n, p));
         done += got;
-        percent.update(done, total);
+        percent.update(qMin(done, total));
         if (got < qint64(chunk.size()))
             break;
         got = readFull(in, chunk.data(), qint64(chunk.size()), path);
@@ -205,7 +230,8 @@ bool writeFromFolder(Output &out, int k, const AttachmentRow &row, const QByteAr
 }
 
 // A document stored in another (or this very) work file: its lines are copied unchanged.
-bool writeFromWorkFile(Output &out, int k, const AttachmentRow &row, const QByteArray &name, const WorkProgress &progress)
+bool writeFromWorkFile(Output &out, int k, const AttachmentRow &row, const QByteArray &name, const WorkProgress &progress,
+                       SaveMeter &meter)
 {
     const QString path = storedSourcePath(row.source);
     if (!QFileInfo(path).isFile())
@@ -216,13 +242,12 @@ bool writeFromWorkFile(Output &out, int k, const AttachmentRow &row, const QByte
     const TagRange data = FindTag(path, fk, "data");
     if (!data.found() || data.last < data.first)
         return false;
-    Percent percent(progress, QStringLiteral("Сохранение ") + row.name);
+    Percent percent(progress, QStringLiteral("Сохранение ") + row.name, meter, kStoredLineBytes);
     writeAttachmentHead(out, k, name);
-    const qint64 count = qint64(data.last) - data.first + 1;
     qint64 done = 0;
     forEachLineInRange(path, data, [&](std::string_view line) {
         out.line(line);
-        percent.update(++done, count);
+        percent.update(++done);
         return true;
     });
     writeAttachmentTail(out, k);
@@ -338,13 +363,28 @@ QStringList WriteWorkFile(const QString &target, const WorkRecord &record, const
     out.line("[/data]");
     out.line("[files]");
 
+    // What the attachments will write, measured before: the bar then stands for the save.
+    SaveMeter meter;
+    for (qsizetype i = 0; i < record.attachments.size(); ++i) {
+        const AttachmentRow &row = record.attachments[i];
+        if (!isStoredSource(row.source)) {
+            meter.total += 2 * QFileInfo(folderSourcePath(row)).size();
+            continue;
+        }
+        const QString path = storedSourcePath(row.source);
+        const TagRange fk = QFileInfo(path).isFile() ? FindAttachment(path, names[i]) : TagRange();
+        const TagRange data = fk.found() ? FindTag(path, fk, "data") : TagRange();
+        if (data.found() && data.last >= data.first)
+            meter.total += (qint64(data.last) - data.first + 1) * kStoredLineBytes;
+    }
+
     QStringList skipped;
     int k = 1;
     for (qsizetype i = 0; i < record.attachments.size(); ++i) {
         const AttachmentRow &row = record.attachments[i];
         say(progress, QStringLiteral("Обработка файла ") + row.name);
-        const bool stored = isStoredSource(row.source) ? writeFromWorkFile(out, k, row, names[i], progress)
-                                                       : writeFromFolder(out, k, row, names[i], progress);
+        const bool stored = isStoredSource(row.source) ? writeFromWorkFile(out, k, row, names[i], progress, meter)
+                                                       : writeFromFolder(out, k, row, names[i], progress, meter);
         if (stored)
             ++k;
         else
@@ -352,7 +392,10 @@ QStringList WriteWorkFile(const QString &target, const WorkRecord &record, const
     }
     out.line("[/files]");
     out.line("[/w]");
+    say(progress, QStringLiteral("Запись файла на диск"));
     out.commit();
+    if (progress)
+        progress(QStringLiteral("Сохранено"), 100);
     return skipped;
 }
 

@@ -290,14 +290,20 @@ private slots:
         QTemporaryDir dir;
         writeGoldenDocuments(dir.path());
         WorkRecord rec = goldenRecord(dir.path());
-        rec.attachments = {{QStringLiteral("a.bin"), dir.path()}, {QStringLiteral("нет.doc"), dir.path()}};
+        QVERIFY(QFile::copy(dir.filePath("a.bin"), dir.filePath("b.bin")));
+        rec.attachments = {{QStringLiteral("a.bin"), dir.path()}, {QStringLiteral("нет.doc"), dir.path()},
+                           {QStringLiteral("b.bin"), dir.path()}};
         QStringList seen;
         WriteWorkFile(dir.filePath("w.ldx"), rec, [&](const QString &text, int percent) {
             seen << (percent < 0 ? text : text + QStringLiteral(" %1%").arg(percent));
         });
+        // One run over the whole save: half at the first of two equal files, the end
+        // only once the file is on the disk.
         QCOMPARE(seen, QStringList({QStringLiteral("Запись личных данных"), QStringLiteral("Обработка файла a.bin"),
-                                    QStringLiteral("Преобразование a.bin"), QStringLiteral("Сохранение a.bin 100%"),
-                                    QStringLiteral("Обработка файла нет.doc")}));
+                                    QStringLiteral("Преобразование a.bin"), QStringLiteral("Сохранение a.bin 50%"),
+                                    QStringLiteral("Обработка файла нет.doc"), QStringLiteral("Обработка файла b.bin"),
+                                    QStringLiteral("Преобразование b.bin"), QStringLiteral("Сохранение b.bin 99%"),
+                                    QStringLiteral("Запись файла на диск"), QStringLiteral("Сохранено 100%")}));
     }
 
     void recordFromShortListKeepsTail()
