@@ -15,6 +15,8 @@ TfrmProgress::TfrmProgress(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("TfrmProgress"));
+    // No caption bar, but the task bar names the window: never the program file.
+    setWindowTitle(QStringLiteral("Люмо"));
     setFixedSize(303, 104);
 
     // No caption bar, but the window keeps a dialog frame of its own.
