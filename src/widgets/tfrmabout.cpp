@@ -5,6 +5,7 @@
 #include "widgets/bannerpanel.h"
 #include "widgets/linklabel.h"
 #include "widgets/pictures.h"
+#include "platform/launcher.h"
 #include "platform/services.h"
 #include "widgets/openaddress.h"
 
