@@ -80,8 +80,9 @@ void fitColumnToText(QTableWidget *list, int column)
     for (int r = 0; r < list->rowCount(); ++r)
         if (const QTableWidgetItem *item = list->item(r, column))
             widest = qMax(widest, fm.horizontalAdvance(item->text()) + 12);
-    // A caption of a whole paragraph would push the other columns out of sight.
-    widest = qMin(widest, qMax(200, list->viewport()->width() / 2));
+    // A caption of a whole paragraph would push the other columns out of sight: past
+    // two thirds of the list it is elided, and its tooltip shows it whole.
+    widest = qMin(widest, qMax(240, list->viewport()->width() * 2 / 3));
     QHeaderView *header = list->horizontalHeader();
     if (widest > header->sectionSize(column))
         header->resizeSection(column, widest);

@@ -412,7 +412,7 @@ private slots:
         m_page->open(m_config);
         // The section column shows its captions whole.
         const QFontMetrics fm(list()->font());
-        QVERIFY(list()->columnWidth(1) >= qMin(fm.horizontalAdvance(cell(0, 1)), 200));
+        QVERIFY(list()->columnWidth(1) >= qMin(fm.horizontalAdvance(cell(0, 1)), 240));
         QCOMPARE(list()->item(0, 1)->toolTip(), cell(0, 1));
         list()->horizontalHeader()->resizeSection(2, 333);
         clickHeader(2);
