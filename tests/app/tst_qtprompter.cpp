@@ -1,6 +1,13 @@
 #include "platform/qtprompter.h"
+#include "widgets/lumoapplication.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +70,43 @@ private slots:
                                                dir.filePath(QStringLiteral("Люмо — работы.xlsx")));
         QCOMPARE(seenFilter, QStringLiteral("Таблица (*.xlsx)"));
         QCOMPARE(path, dir.filePath(expected));
+    }
+
+    // Whatever the system's regional settings: Qt's own words in Russian, the file
+    // columns too.
+    void fileChooserSpeaksRussian()
+    {
+        installRussianTranslation(*qApp);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("папка"));
+        QFile f(dir.filePath(QStringLiteral("работа.ldx")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'x'));
+        f.close();
+        QStringList cells;
+        QString cancel;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            auto *tree = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QAbstractItemModel *model = tree->model();
+            d->setDirectory(dir.path());
+            const QString folder = QFileInfo(dir.path()).fileName();
+            QTest::qWaitFor([&] {
+                return tree->rootIndex().data().toString() == folder && model->rowCount(tree->rootIndex()) == 2;
+            }, 5000);
+            for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r)
+                for (int c = 0; c < 4; ++c)
+                    cells << model->index(r, c, tree->rootIndex()).data().toString();
+            cancel = d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text();
+            d->reject();
+        });
+        QtPrompter().openFiles(QStringLiteral("Импорт"), QStringLiteral("Все файлы|*.*"), false);
+        const QString date = QFileInfo(f).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        QCOMPARE(cells, (QStringList{QStringLiteral("папка"), QString(), QStringLiteral("Папка"), cells.value(3),
+                                     QStringLiteral("работа.ldx"), QStringLiteral("4,9 КБ"), cells.value(6), date}));
+        QCOMPARE(cancel.remove(QLatin1Char('&')), QStringLiteral("Отмена"));
     }
 };
 
