@@ -96,16 +96,22 @@ private slots:
             QTest::qWaitFor([&] {
                 return tree->rootIndex().data().toString() == folder && model->rowCount(tree->rootIndex()) == 2;
             }, 5000);
-            for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r)
+            for (int r = 0; r < model->rowCount(tree->rootIndex()); ++r) {
+                QStringList row;
                 for (int c = 0; c < 4; ++c)
-                    cells << model->index(r, c, tree->rootIndex()).data().toString();
+                    row << model->index(r, c, tree->rootIndex()).data().toString();
+                cells << row.join(QLatin1Char('|'));
+            }
+            cells.sort();
             cancel = d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->text();
             d->reject();
         });
         QtPrompter().openFiles(QStringLiteral("Импорт"), QStringLiteral("Все файлы|*.*"), false);
         const QString date = QFileInfo(f).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-        QCOMPARE(cells, (QStringList{QStringLiteral("папка"), QString(), QStringLiteral("Папка"), cells.value(3),
-                                     QStringLiteral("работа.ldx"), QStringLiteral("4,9 КБ"), cells.value(6), date}));
+        QCOMPARE(cells.size(), 2);
+        QVERIFY2(cells[0].startsWith(QStringLiteral("папка||Папка|")), qPrintable(cells[0]));
+        QCOMPARE(cells[1].section(QLatin1Char('|'), 0, 1), QStringLiteral("работа.ldx|4,9 КБ"));
+        QCOMPARE(cells[1].section(QLatin1Char('|'), 3), date);
         QCOMPARE(cancel.remove(QLatin1Char('&')), QStringLiteral("Отмена"));
     }
 };
