@@ -568,6 +568,8 @@ int RenderWorks(const QStringList &files, const QByteArray &text, WordProcessor 
         }
     }
     return written;
+}
+
 QStringList TemplateTagWords()
 {
     const Words &w = words();

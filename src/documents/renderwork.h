@@ -39,6 +39,7 @@ void RenderWork(const PreparedWork &work, const QByteArray &templateText, WordPr
 // and its path added there. Returns the number of works typed.
 int RenderWorks(const QStringList &files, const QByteArray &templateText, WordProcessor &processor,
                 QStringList *unreadable = nullptr);
+
 // Every tag word of the template language as it is written ("<жирный>", "<шрифт=12>",
 // the fields of <участник> and <руководитель>), in alphabetical order.
 QStringList TemplateTagWords();
