@@ -82,7 +82,7 @@
   }
 
   var tagNames = new Set(D.tagNames);
-  var numbered = new RegExp('^(' + D.numberedTags.join('|') + ')[1-9][0-9]*$');
+  var numbered = new RegExp('^(' + D.numberedTags.join('|') + ')[0-9]+$');
   // A line a reader of the work or school file would take for one of its tag lines.
   function readsAsTagLine(line) {
     var t = asciiLower(trimControl(line));

@@ -108,8 +108,7 @@ QJsonObject messagesJson()
     m.insert(QStringLiteral("fileNameUnencodable"), fileNameUnencodable(name, character));
     m.insert(QStringLiteral("fileNameClash"), fileNameClash(name));
     m.insert(QStringLiteral("tooManySupervisors"), tooManySupervisors(10));
-    m.insert(QStringLiteral("tagLine"),
-             QStringLiteral("Строка «\x03» в поле «\x01» читается как служебная строка файла и не может быть сохранена."));
+    m.insert(QStringLiteral("tagLine"), tagLineMessage(field, name));
     return m;
 }
 
