@@ -16,11 +16,14 @@ PACKAGES_BUILD = \
 	xorriso \
 	fonts-dejavu-core \
 	fonts-liberation \
-	libxlsxwriter-dev
+	libxlsxwriter-dev \
+	qt6-charts-dev \
+	libqt6opengl6-dev
 # The same for the Qt 5.15 build (make test-qt5):
 PACKAGES_QT5 = \
 	qtbase5-dev \
-	qttranslations5-l10n
+	qttranslations5-l10n \
+	libqt5charts5-dev
 # What only the tests, the benchmarks, the screenshots and the packages use:
 PACKAGES_TEST = \
 	poppler-utils \

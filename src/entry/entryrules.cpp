@@ -42,28 +42,42 @@ QString composeInstitution(const QString &type, const QString &name, const QStri
     return text;
 }
 
-int firstMissingAuthorField(const TDataChild &r)
+QList<int> missingAuthorFields(const TDataChild &r)
 {
+    QList<int> missing;
     for (int i : {child::Surname, child::Name, child::SecondName, child::School, child::Grade})
         if (blank(r[size_t(i)]))
-            return i;
+            missing.append(i);
     for (int first : {child::MotherSurname, child::FatherSurname}) {
         const bool any = !blank(r[size_t(first)]) || !blank(r[size_t(first + 1)]) || !blank(r[size_t(first + 2)]);
         if (!any)
             continue;
         for (int i = first; i < first + 3; ++i)
             if (blank(r[size_t(i)]))
-                return i;
+                missing.append(i);
     }
-    return -1;
+    return missing;
+}
+
+int firstMissingAuthorField(const TDataChild &r)
+{
+    const QList<int> missing = missingAuthorFields(r);
+    return missing.isEmpty() ? -1 : missing.first();
+}
+
+QList<int> missingTeacherFields(const TDataTeach &r)
+{
+    QList<int> missing;
+    for (int i = 0; i < 4; ++i)
+        if (blank(r[size_t(i)]))
+            missing.append(i);
+    return missing;
 }
 
 int firstMissingTeacherField(const TDataTeach &r)
 {
-    for (int i = 0; i < 4; ++i)
-        if (blank(r[size_t(i)]))
-            return i;
-    return -1;
+    const QList<int> missing = missingTeacherFields(r);
+    return missing.isEmpty() ? -1 : missing.first();
 }
 
 QString personLine(const QByteArray &surname, const QByteArray &name, const QByteArray &secondName)

@@ -5,6 +5,7 @@
 #include "store/workfile.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace lumo {
@@ -31,8 +32,11 @@ QString composeInstitution(const QString &type, const QString &name, const QStri
 // surname, first name, patronymic, institution, class; then the mother's three names
 // when any of them is given, then the father's. -1 when all are there.
 int firstMissingAuthorField(const TDataChild &record);
+// Every such field, in the same order.
+QList<int> missingAuthorFields(const TDataChild &record);
 // Surname, first name, patronymic and position; -1 when all are there.
 int firstMissingTeacherField(const TDataTeach &record);
+QList<int> missingTeacherFields(const TDataTeach &record);
 
 // "SURNAME name patronymic": a person's line in the form's lists.
 QString personLine(const QByteArray &surname, const QByteArray &name, const QByteArray &secondName);

@@ -139,6 +139,41 @@ std::optional<QByteArray> decodeHexLines(const Lines &lines)
     return d.finish();
 }
 
+void HexChecker::feed(std::string_view line)
+{
+    if (m_damaged)
+        return;
+    const signed char *value = tables().value.data();
+    const char *p = line.data();
+    const char *end = p + line.size();
+    size_t digits = 0;
+#if defined(__SSE2__)
+    const __m128i below0 = _mm_set1_epi8('0' - 1), above9 = _mm_set1_epi8('9' + 1);
+    const __m128i belowA = _mm_set1_epi8('A' - 1), aboveF = _mm_set1_epi8('F' + 1);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Signed compares: bytes from 0x80 up are negative and fail both ranges.
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, below0), _mm_cmplt_epi8(v, above9));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, belowA), _mm_cmplt_epi8(v, aboveF));
+        if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF)
+            break; // something else in this block: the byte rule below decides
+        p += 16;
+        digits += 16;
+    }
+#endif
+    for (; p < end; ++p) {
+        const int v = value[static_cast<unsigned char>(*p)];
+        if (v >= 0) {
+            ++digits;
+        } else if (v == -2) {
+            m_damaged = true;
+            return;
+        }
+    }
+    if (digits & 1)
+        m_odd = !m_odd;
+}
+
 TagRange FindAttachment(const QString &workPath, const QByteArray &name)
 {
     if (!QFileInfo(workPath).isFile())

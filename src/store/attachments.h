@@ -41,6 +41,20 @@ private:
 
 std::optional<QByteArray> decodeHexLines(const Lines &lines);
 
+// Answers what HexDecoder would, without keeping the bytes: the whole-base check runs
+// it over every stored line, so the writer's own form (upper-case digits) is taken
+// sixteen at a time.
+class HexChecker
+{
+public:
+    void feed(std::string_view line);
+    bool ok() const { return !m_damaged && !m_odd; }
+
+private:
+    bool m_damaged = false;
+    bool m_odd = false; // an odd number of digits so far
+};
+
 // The content range of the first f1, f2, ... inside "files" inside "w" whose "name"
 // line, trimmed and with ASCII letters lower-cased, equals the wanted name treated the
 // same way. An f-tag without "name" matches nothing. (-1, -1) when there is none or the

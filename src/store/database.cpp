@@ -212,7 +212,11 @@ std::optional<int> GroupOfWork(const QString &workPath)
     const WorkReader reader(workPath);
     if (!reader.hasW())
         return std::nullopt;
-    const QByteArray line = reader.field("group");
+    return parseGroupLine(reader.field("group"));
+}
+
+std::optional<int> parseGroupLine(const QByteArray &line)
+{
     // Digits only: "+2", " 2" or "2.0" would file a work where no list looks for it.
     if (line.isEmpty() || line.size() > 9)
         return std::nullopt;

@@ -21,6 +21,8 @@ QString GroupFolder(const QString &baseFolder, int group);
 // Line 0 of "group" inside "data" inside "w", as a whole number of at least 1; none
 // when the file is not a work file or the line is not such a number.
 std::optional<int> GroupOfWork(const QString &workPath);
+// A group line (or a group folder's name) as GroupOfWork reads it: digits only, >= 1.
+std::optional<int> parseGroupLine(const QByteArray &line);
 // folder + "LumoDataFile(N).ldx" for the smallest N >= 1 that does not exist.
 QString NextFreeWorkName(const QString &folder);
 

@@ -100,15 +100,24 @@ QByteArray composeSchoolCaption(const QByteArray &type, const QByteArray &name, 
     return caption;
 }
 
+QList<int> missingSchoolLines(const SchoolForm &form)
+{
+    QList<int> missing;
+    for (int line : kInstitutionOrder)
+        if (isBlank(form.texts[size_t(line)]))
+            missing.append(line);
+    for (int line : kMandatoryOrder)
+        if (isBlank(form.texts[size_t(line)]))
+            missing.append(line);
+    return missing;
+}
+
 SchoolCheck checkSchoolForm(const SchoolForm &form)
 {
     const auto &t = form.texts;
-    for (int line : kInstitutionOrder)
-        if (isBlank(t[size_t(line)]))
-            return {SchoolProblem::Missing, line, QChar()};
-    for (int line : kMandatoryOrder)
-        if (isBlank(t[size_t(line)]))
-            return {SchoolProblem::Missing, line, QChar()};
+    const QList<int> missing = missingSchoolLines(form);
+    if (!missing.isEmpty())
+        return {SchoolProblem::Missing, missing.first(), QChar()};
     for (int line : kPageOrder) {
         const QString &text = t[size_t(line)];
         if (isPhoneLine(line) && phoneState(text) == PhoneState::Incomplete)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -78,6 +79,8 @@ struct SchoolCheck
 // address, e-mail and the director's names; then every field for an incomplete phone,
 // a line break, a character outside the code page or a tag line, in page order.
 SchoolCheck checkSchoolForm(const SchoolForm &form);
+// Every mandatory field that is empty after trimming blanks, in the order of the checks.
+QList<int> missingSchoolLines(const SchoolForm &form);
 // The Russian message for a failed check.
 QString schoolCheckMessage(const SchoolCheck &check);
 

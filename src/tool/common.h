@@ -64,5 +64,7 @@ int cmdSearch(QStringList args);       // cmd_browse.cpp
 int cmdSection(QStringList args);      // cmd_browse.cpp
 int cmdPrintPage(QStringList args);    // cmd_browse.cpp
 int cmdDecline(QStringList args);      // cmd_decline.cpp
+int cmdCheck(QStringList args);        // cmd_check.cpp
+int cmdStats(QStringList args);        // cmd_check.cpp
 
 } // namespace lumo::tool

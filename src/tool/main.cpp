@@ -33,6 +33,8 @@ const std::vector<Command> &commands()
         {"generate", "generate BASE --works N [--attachment-kb K] [--seed S]", cmdGenerate},
         {"decline", "decline [--case кого|кому|кем|о ком] SURNAME NAME [PATRONYMIC]", cmdDecline},
         {"form", "form OUT.html", cmdForm},
+        {"check", "check BASE", cmdCheck},
+        {"stats", "stats BASE [--json]", cmdStats},
     };
     return table;
 }

@@ -1,0 +1,337 @@
+#include "browse/basecheck.h"
+
+#include "browse/basescan.h"
+#include "browse/printpage.h"
+#include "browse/worklist.h"
+#include "config/sectiontable.h"
+#include "entry/entryrules.h"
+#include "entry/groupsections.h"
+#include "store/attachments.h"
+#include "store/cp1251.h"
+#include "store/database.h"
+#include "store/nominations.h"
+#include "store/schoolfile.h"
+#include "store/schoolinfo.h"
+#include "store/workwriter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <map>
+
+namespace lumo {
+namespace {
+
+QString u(const QByteArray &cp1251Text)
+{
+    return cp1251::toUnicode(cp1251Text);
+}
+
+bool blank(const QByteArray &text)
+{
+    return cp1251::trimBlanks(text).isEmpty();
+}
+
+QString authorFieldName(int i)
+{
+    switch (i) {
+    case child::Surname: return QStringLiteral("фамилия");
+    case child::Name: return QStringLiteral("имя");
+    case child::SecondName: return QStringLiteral("отчество");
+    case child::School: return QStringLiteral("учебное заведение");
+    case child::Grade: return QStringLiteral("класс");
+    case child::MotherSurname: return QStringLiteral("фамилия матери");
+    case child::MotherName: return QStringLiteral("имя матери");
+    case child::MotherSecondName: return QStringLiteral("отчество матери");
+    case child::FatherSurname: return QStringLiteral("фамилия отца");
+    case child::FatherName: return QStringLiteral("имя отца");
+    case child::FatherSecondName: return QStringLiteral("отчество отца");
+    default: return QString();
+    }
+}
+
+QString teacherFieldName(int i)
+{
+    switch (i) {
+    case 0: return QStringLiteral("фамилия");
+    case 1: return QStringLiteral("имя");
+    case 2: return QStringLiteral("отчество");
+    default: return QStringLiteral("должность");
+    }
+}
+
+// The likely-duplicate key: the first author's surname and name and the title, letter
+// case and blanks ignored. Empty when there is too little to compare.
+QByteArray nameKey(const WorkScan &s)
+{
+    if (s.authors.isEmpty() || blank(s.authors.first()[child::Surname]) || blank(s.theme.value_or(QByteArray())))
+        return {};
+    QByteArray key;
+    const auto add = [&key](const QByteArray &text) {
+        for (char c : cp1251::toLower(text))
+            if (static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) != 0xA0)
+                key += c;
+        key += '\x01'; // keeps "АБ"+"В" apart from "А"+"БВ"
+    };
+    add(s.authors.first()[child::Surname]);
+    add(s.authors.first()[child::Name]);
+    add(*s.theme);
+    return key;
+}
+
+// Section lookups repeat over a base; each distinct answer is worked out once.
+class SectionRules
+{
+public:
+    explicit SectionRules(const ConfigLines &config) : m_config(config) {}
+
+    bool known(const QByteArray &code)
+    {
+        auto it = m_known.find(code);
+        if (it == m_known.end())
+            it = m_known.insert(code, CoveredSections(m_config, code).contains(code));
+        return *it;
+    }
+    bool groupExists(int group) { return sections(group).first; }
+    bool offered(int group, const QByteArray &code) { return sections(group).second.isValid(code); }
+    QByteArray groupCaption(int group)
+    {
+        return firstLine(ReadTag(GroupLines(m_config, group), "caption"));
+    }
+
+private:
+    const std::pair<bool, GroupSections> &sections(int group)
+    {
+        auto it = m_groups.find(group);
+        if (it == m_groups.end())
+            it = m_groups.emplace(group, std::make_pair(GroupLines(m_config, group).has_value(), GroupSections(m_config, group))).first;
+        return it->second;
+    }
+
+    const ConfigLines &m_config;
+    QHash<QByteArray, bool> m_known;
+    std::map<int, std::pair<bool, GroupSections>> m_groups;
+};
+
+void checkSchool(const QString &baseFolder, QList<BaseProblem> &out)
+{
+    const QString path = QDir(baseFolder).filePath(kSchoolFileName);
+    const auto add = [&](const QString &text) { out.append({path, ProblemKind::School, text, {}}); };
+    if (!QFileInfo(path).isFile()) {
+        add(QStringLiteral("Нет сведений об учебном заведении (файла info.ldx): заполните их на странице «Учебное заведение»"));
+        return;
+    }
+    const std::optional<Lines> level = ReadTag(path, "level");
+    const std::optional<Lines> data = readSchoolData(path);
+    if (!level || firstLine(level) != "s" || !data) {
+        add(QStringLiteral("Файл info.ldx не читается как сведения об учебном заведении: сохраните их заново на странице «Учебное заведение»"));
+        return;
+    }
+    SchoolForm form;
+    for (int i = 0; i < kSchoolLineCount && i < data->size(); ++i)
+        form.texts[size_t(i)] = u(data->at(i));
+    QStringList fields;
+    for (int line : missingSchoolLines(form))
+        fields << schoolFieldTitle(line);
+    if (!fields.isEmpty())
+        add(QStringLiteral("В сведениях об учебном заведении не заполнено: %1").arg(fields.join(QStringLiteral(", "))));
+}
+
+void checkWork(const WorkScan &s, const QString &baseFolder, SectionRules &rules, const ConfigLines &config,
+               QList<BaseProblem> &out)
+{
+    const auto add = [&](ProblemKind kind, const QString &text) { out.append({s.path, kind, text, {}}); };
+    Q_UNUSED(baseFolder);
+
+    // Group line against the folder the file is filed in.
+    const int group = s.group ? parseGroupLine(*s.group).value_or(0) : 0; // 0: none
+    const QString folderName = QFileInfo(s.path).dir().dirName();
+    if (!s.group || s.group->isEmpty()) {
+        add(ProblemKind::BadGroup, QStringLiteral("Не указана возрастная группа"));
+    } else if (!group) {
+        add(ProblemKind::BadGroup, QStringLiteral("Возрастная группа «%1» — не целое число").arg(u(*s.group)));
+    } else {
+        if (parseGroupLine(folderName.toLatin1()).value_or(0) != group)
+            add(ProblemKind::GroupFolder,
+                QStringLiteral("В работе указана %1 возрастная группа, а лежит она в папке «%2»").arg(group).arg(folderName));
+        if (!rules.groupExists(group))
+            add(ProblemKind::UnknownGroup, QStringLiteral("Возрастной группы %1 нет в конфигурации").arg(group));
+    }
+
+    // Section: known to the configuration, and offered to the group.
+    const QByteArray section = cp1251::trimBlanks(s.section.value_or(QByteArray()));
+    if (section.isEmpty()) {
+        add(ProblemKind::UnknownSection, QStringLiteral("Не указана секция"));
+    } else if (!rules.known(section)) {
+        add(ProblemKind::UnknownSection, QStringLiteral("Секции «%1» нет в конфигурации").arg(u(section)));
+    } else if (group && rules.groupExists(group) && !rules.offered(group, section)) {
+        const QByteArray caption = cp1251::trimBlanks(rules.groupCaption(group));
+        add(ProblemKind::SectionNotOffered,
+            QStringLiteral("Секция «%1» не предлагается группе «%2»")
+                .arg(u(section), caption.isEmpty() ? QStringLiteral("%1 возрастная группа").arg(group) : u(caption)));
+    }
+
+    // The fields the data-entry program asks for.
+    if (blank(s.theme.value_or(QByteArray())) && !StandardTheme(config, section))
+        add(ProblemKind::MissingField, QStringLiteral("Не заполнено название работы"));
+    if (s.authors.isEmpty())
+        add(ProblemKind::MissingField, QStringLiteral("Нет ни одного автора"));
+    for (int k = 0; k < s.authors.size(); ++k) {
+        QStringList fields;
+        for (int i : missingAuthorFields(s.authors[k]))
+            fields << authorFieldName(i);
+        if (!fields.isEmpty())
+            add(ProblemKind::MissingField, QStringLiteral("У автора%1 не заполнено: %2")
+                                               .arg(s.authors.size() == 1 ? QString() : QStringLiteral(" %1").arg(k + 1),
+                                                    fields.join(QStringLiteral(", "))));
+    }
+    if (s.supervisors.isEmpty() && !IsNoTeacherSection(config, section))
+        add(ProblemKind::NoSupervisor, QStringLiteral("Не указан научный руководитель"));
+    for (int k = 0; k < s.supervisors.size(); ++k) {
+        QStringList fields;
+        for (int i : missingTeacherFields(s.supervisors[k]))
+            fields << teacherFieldName(i);
+        if (!fields.isEmpty())
+            add(ProblemKind::MissingField, QStringLiteral("У научного руководителя%1 не заполнено: %2")
+                                               .arg(s.supervisors.size() == 1 ? QString() : QStringLiteral(" %1").arg(k + 1),
+                                                    fields.join(QStringLiteral(", "))));
+    }
+
+    // Attachments: the data must decode and the name must survive as a file name.
+    for (int k = 0; k < s.attachments.size(); ++k) {
+        const AttachmentScan &a = s.attachments[k];
+        const QString shown = a.name ? u(*a.name) : QStringLiteral("№%1").arg(k + 1);
+        if (!a.decodes)
+            add(ProblemKind::AttachmentData, QStringLiteral("Вложенный файл «%1» повреждён: его данные не читаются").arg(shown));
+        const QString safe = a.name ? attachmentFileName(*a.name) : QString();
+        if (!a.name || safe.isEmpty() || safe != u(cp1251::trimControl(*a.name)))
+            add(ProblemKind::AttachmentName,
+                a.name ? QStringLiteral("Имя вложенного файла «%1» нельзя использовать как имя файла").arg(shown)
+                       : QStringLiteral("У вложенного файла %1 нет имени").arg(shown));
+    }
+}
+
+} // namespace
+
+const CheckedWork *BaseCheckResult::work(const QString &path) const
+{
+    for (const CheckedWork &w : works)
+        if (w.path == path)
+            return &w;
+    return nullptr;
+}
+
+QString relativeToBase(const QString &baseFolder, const QString &path)
+{
+    return QDir(baseFolder).relativeFilePath(path);
+}
+
+BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
+{
+    BaseCheckResult result;
+    checkSchool(baseFolder, result.problems);
+
+    const QStringList files = GroupListFiles(baseFolder, 0);
+    WorkScanner scanner;
+    SectionRules rules(config);
+    QList<WorkScan> scans;
+    scans.reserve(files.size());
+    for (const QString &path : files) {
+        WorkScan s = scanner.scan(path);
+        CheckedWork w;
+        w.path = path;
+        if (!s.authors.isEmpty())
+            w.participant = s.authors.first()[0] + ' ' + s.authors.first()[1] + ' ' + s.authors.first()[2];
+        w.theme = s.theme.value_or(QByteArray());
+        result.works.append(w);
+        scans.append(std::move(s));
+    }
+
+    // Duplicates, each found through a hash: same size and head first, then the full
+    // key for those few; and the first author with the title.
+    QHash<QByteArray, QList<int>> byHead, byKey, byName;
+    for (int i = 0; i < scans.size(); ++i)
+        byHead[QByteArray::number(scans[i].size) + scans[i].headDigest].append(i);
+    for (const QList<int> &same : qAsConst(byHead))
+        if (same.size() > 1)
+            for (int i : same)
+                byKey[ContentKey(scans[i].path)].append(i);
+    QList<QStringList> sameWork(scans.size()), likely(scans.size());
+    for (const QList<int> &same : qAsConst(byKey))
+        for (int i : same)
+            for (int j : same)
+                if (i != j)
+                    sameWork[i] << relativeToBase(baseFolder, scans[j].path);
+    for (int i = 0; i < scans.size(); ++i) {
+        const QByteArray key = scans[i].hasW ? nameKey(scans[i]) : QByteArray();
+        if (!key.isEmpty())
+            byName[key].append(i);
+    }
+    for (const QList<int> &same : qAsConst(byName))
+        for (int i : same)
+            for (int j : same)
+                if (i != j && !sameWork[i].contains(relativeToBase(baseFolder, scans[j].path)))
+                    likely[i] << relativeToBase(baseFolder, scans[j].path);
+
+    for (int i = 0; i < scans.size(); ++i) {
+        const WorkScan &s = scans[i];
+        const bool damaged = !s.hasW || (s.authors.isEmpty() && blank(s.theme.value_or(QByteArray())));
+        if (!s.hasW)
+            result.problems.append({s.path, ProblemKind::Damaged, QStringLiteral("Файл повреждён: в нём нет данных работы"), {}});
+        else if (damaged)
+            result.problems.append({s.path, ProblemKind::Damaged,
+                                    QStringLiteral("Файл повреждён: в нём нет ни автора, ни названия работы"), {}});
+        if (!sameWork[i].isEmpty())
+            result.problems.append({s.path, ProblemKind::SameWork,
+                                    QStringLiteral("Та же работа записана ещё раз: %1").arg(sameWork[i].join(QStringLiteral(", "))),
+                                    sameWork[i]});
+        if (!likely[i].isEmpty())
+            result.problems.append({s.path, ProblemKind::LikelyDuplicate,
+                                    QStringLiteral("Возможно, повтор: тот же автор и то же название, что в %1").arg(likely[i].join(QStringLiteral(", "))),
+                                    likely[i]});
+        if (!damaged)
+            checkWork(s, baseFolder, rules, config, result.problems);
+    }
+    return result;
+}
+
+QString CheckReportText(const BaseCheckResult &result, const QString &baseFolder)
+{
+    QString text = QStringLiteral("Проверка базы %1\n").arg(QDir::toNativeSeparators(baseFolder));
+    text += QStringLiteral("Работ: %1, замечаний: %2\n").arg(result.works.size()).arg(result.problems.size());
+    if (result.clean())
+        text += QStringLiteral("Замечаний нет.\n");
+    QString current;
+    for (const BaseProblem &p : result.problems) {
+        if (p.path != current) {
+            current = p.path;
+            text += QLatin1Char('\n') + relativeToBase(baseFolder, p.path);
+            if (const CheckedWork *w = result.work(p.path))
+                text += QStringLiteral(" — %1, «%2»").arg(u(w->participant).simplified(), u(w->theme));
+            text += QLatin1Char('\n');
+        }
+        text += QStringLiteral("  - %1\n").arg(p.text);
+    }
+    return text;
+}
+
+QByteArray CheckReportHtml(const BaseCheckResult &result, const QString &baseFolder)
+{
+    const auto enc = [](const QString &t) { return htmlEscape(cp1251::fromUnicode(t).value_or(QByteArray("?"))); };
+    QByteArray html = "<html><body><h3>" + enc(QStringLiteral("Проверка базы")) + "</h3>\r\n<p>"
+        + enc(QStringLiteral("Работ: %1, замечаний: %2").arg(result.works.size()).arg(result.problems.size()))
+        + "</p>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\r\n<tr><th>"
+        + enc(QStringLiteral("Файл")) + "</th><th>" + enc(QStringLiteral("Участник")) + "</th><th>"
+        + enc(QStringLiteral("Работа")) + "</th><th>" + enc(QStringLiteral("Замечание")) + "</th></tr>\r\n";
+    for (const BaseProblem &p : result.problems) {
+        const CheckedWork *w = result.work(p.path);
+        html += "<tr><td>" + enc(relativeToBase(baseFolder, p.path)) + "</td><td>"
+            + (w ? htmlEscape(w->participant) : QByteArray()) + "</td><td>" + (w ? htmlEscape(w->theme) : QByteArray())
+            + "</td><td>" + enc(p.text) + "</td></tr>\r\n";
+    }
+    html += "</table></body></html>\r\n";
+    return html;
+}
+
+} // namespace lumo
