@@ -3,7 +3,9 @@
 
 #include "store/qtcompat.h"
 #include "widgets/groupchooser.h"
+#include "browse/tfrmcheckbase.h"
 #include "browse/tfrmsearch.h"
+#include "browse/tfrmstatistics.h"
 #include "browse/tfrmviewsections.h"
 #include "browse/workfiler.h"
 #include "browse/worktableexport.h"
@@ -93,6 +95,8 @@ BasePage::BasePage(Services &services, const QString &programFolder, const QStri
     m_runModal = [](QDialog &d) { d.exec(); };
     m_search = new TfrmSearch(m_services, this);
     m_sections = new TfrmViewSections(m_services, this);
+    m_check = new TfrmCheckBase(m_services, this);
+    m_stats = new TfrmStatistics(m_services, this);
     buildUi();
     updateButtons();
 }
@@ -124,6 +128,12 @@ void BasePage::buildUi()
     lbl_search->setObjectName(QStringLiteral("lbl_search"));
     line->addWidget(lbl_sections);
     line->addWidget(lbl_search);
+    lbl_check = makeLink(QStringLiteral("(Проверка базы)"), this);
+    lbl_check->setObjectName(QStringLiteral("lbl_check"));
+    lbl_stats = makeLink(QStringLiteral("(Статистика)"), this);
+    lbl_stats->setObjectName(QStringLiteral("lbl_stats"));
+    line->addWidget(lbl_check);
+    line->addWidget(lbl_stats);
     line->addStretch();
     root->addLayout(line);
 
@@ -187,6 +197,8 @@ void BasePage::buildUi()
     connect(btn_table, &QPushButton::clicked, this, &BasePage::btn_tableClick);
     connect(lbl_search, &QLabel::linkActivated, this, &BasePage::lbl_searchClick);
     connect(lbl_sections, &QLabel::linkActivated, this, &BasePage::lbl_sectionsClick);
+    connect(lbl_check, &QLabel::linkActivated, this, &BasePage::lbl_checkClick);
+    connect(lbl_stats, &QLabel::linkActivated, this, &BasePage::lbl_statsClick);
 }
 
 void BasePage::open(const ConfigLines &config)
@@ -459,6 +471,21 @@ void BasePage::lbl_sectionsClick()
     emit sectionsRequested();
     m_runModal(*m_sections);
     refillKeepingSelection();
+}
+
+void BasePage::lbl_checkClick()
+{
+    m_check->setFolders(m_programFolder, m_baseFolder);
+    m_runModal(*m_check);
+    // A duplicate deleted or a work edited from there.
+    if (m_check->changedBase())
+        refill();
+}
+
+void BasePage::lbl_statsClick()
+{
+    m_stats->setFolders(m_programFolder, m_baseFolder);
+    m_runModal(*m_stats);
 }
 
 } // namespace lumo

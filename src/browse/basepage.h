@@ -18,7 +18,9 @@ namespace lumo {
 
 struct Services;
 class GroupChooser;
+class TfrmCheckBase;
 class TfrmSearch;
+class TfrmStatistics;
 class TfrmViewSections;
 class WorkFiler;
 
@@ -45,6 +47,8 @@ public:
     void setModalRunner(std::function<void(QDialog &)> runner) { m_runModal = std::move(runner); }
     TfrmSearch *searchWindow() const { return m_search; }
     TfrmViewSections *sectionsWindow() const { return m_sections; }
+    TfrmCheckBase *checkWindow() const { return m_check; }
+    TfrmStatistics *statisticsWindow() const { return m_stats; }
 
 signals:
     void searchRequested();   // "(Поиск)", just before the search window is shown
@@ -66,6 +70,8 @@ private slots:
     void btn_tableClick();
     void lbl_searchClick();
     void lbl_sectionsClick();
+    void lbl_checkClick();
+    void lbl_statsClick();
 
 private:
     void buildUi();
@@ -92,6 +98,8 @@ private:
     QTableWidget *lv_view = nullptr;
     QLabel *lbl_sections = nullptr;
     QLabel *lbl_search = nullptr;
+    QLabel *lbl_check = nullptr;
+    QLabel *lbl_stats = nullptr;
     QPushButton *btn_view = nullptr;
     QPushButton *btn_edit = nullptr;
     QPushButton *btn_delete = nullptr;
@@ -102,6 +110,8 @@ private:
     QPushButton *btn_table = nullptr;
     TfrmSearch *m_search = nullptr;
     TfrmViewSections *m_sections = nullptr;
+    TfrmCheckBase *m_check = nullptr;
+    TfrmStatistics *m_stats = nullptr;
 };
 
 } // namespace lumo
