@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace lumo {
 
@@ -35,8 +37,11 @@ struct WorkScan
     QList<AttachmentScan> attachments;
 };
 
-// Reads work files whole, once each, through one reused buffer, and looks the fields
-// up with the in-memory tag primitives (so they find what the file primitives find).
+// Reads work files whole, once each, through one reused buffer. One pass over the bytes
+// keeps the lines that can be tag lines (first byte above 0x20 is "[") with their line
+// numbers; the lines between are only counted. The in-memory FindTag runs over those
+// alone, since no other line can open or close a tag, so a search costs the number of
+// tags, not of lines, and finds what FindTag over every line would find.
 class WorkScanner
 {
 public:
@@ -47,8 +52,19 @@ public:
     WorkScan scan(const QString &path, Key key = Key::HeadOnly);
 
 private:
+    void index();
+    TagRange find(TagRange range, const QByteArray &name) const;
+    // The bytes of a found range's lines, line ends included.
+    std::string_view stretch(TagRange range) const;
+    // Owned copies of the lines of a found range.
+    Lines lines(TagRange range) const;
+
     QByteArray m_buffer;
-    Lines m_lines;
+    int m_lineCount = 0;
+    Lines m_tags;                  // the lines that can be tag lines, as views
+    std::vector<int> m_tagLine;    // their line numbers
+    std::vector<qsizetype> m_tagStart; // where they start
+    std::vector<qsizetype> m_tagNext;  // where the line after each starts
 };
 
 } // namespace lumo

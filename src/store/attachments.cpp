@@ -147,28 +147,36 @@ void HexChecker::feed(std::string_view line)
     const char *p = line.data();
     const char *end = p + line.size();
     size_t digits = 0;
+    // The byte rule, for a stretch the fast test could not settle.
+    const auto bytes = [&](const char *from, const char *to) {
+        for (; from < to; ++from) {
+            const int v = value[static_cast<unsigned char>(*from)];
+            if (v >= 0)
+                ++digits;
+            else if (v == -2)
+                return false;
+        }
+        return true;
+    };
 #if defined(__SSE2__)
     const __m128i below0 = _mm_set1_epi8('0' - 1), above9 = _mm_set1_epi8('9' + 1);
     const __m128i belowA = _mm_set1_epi8('A' - 1), aboveF = _mm_set1_epi8('F' + 1);
-    while (end - p >= 16) {
+    for (; end - p >= 16; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         // Signed compares: bytes from 0x80 up are negative and fail both ranges.
         const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, below0), _mm_cmplt_epi8(v, above9));
         const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, belowA), _mm_cmplt_epi8(v, aboveF));
-        if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF)
-            break; // something else in this block: the byte rule below decides
-        p += 16;
-        digits += 16;
-    }
-#endif
-    for (; p < end; ++p) {
-        const int v = value[static_cast<unsigned char>(*p)];
-        if (v >= 0) {
-            ++digits;
-        } else if (v == -2) {
+        if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) == 0xFFFF)
+            digits += 16;
+        else if (!bytes(p, p + 16)) {
             m_damaged = true;
             return;
         }
+    }
+#endif
+    if (!bytes(p, end)) {
+        m_damaged = true;
+        return;
     }
     if (digits & 1)
         m_odd = !m_odd;
