@@ -1,5 +1,6 @@
 // The check of a whole base and its statistics, on small planted bases.
 #include "browse/basecheck.h"
+#include "browse/basescan.h"
 #include "browse/basestats.h"
 #include "config/config.h"
 #include "store/attachments.h"
@@ -227,6 +228,49 @@ private slots:
         for (const QByteArray &l : lines)
             checker.feed(std::string_view(l.constData(), size_t(l.size())));
         QCOMPARE(checker.ok(), decodeHexLines(lines).has_value());
+    }
+
+    // The one-pass scan reads what the file primitives read, on layouts that try it.
+    void scanAgreesWithTheFileReaders_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray head = "[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[group]\r\n2\r\n[/group]\r\n"
+                                "[section]\r\n1.1\r\n[/section]\r\n[theme]\r\nT\r\n[/theme]\r\n[a1]\r\nA\r\nB\r\n[/a1]\r\n";
+        QTest::newRow("plain") << head + "[/data]\r\n[files]\r\n[f1]\r\n[name]\r\nx.doc\r\n[/name]\r\n[data]\r\nA0\r\n[/data]\r\n[/f1]\r\n[/files]\r\n[/w]\r\n";
+        QTest::newRow("LF only, no last line end") << QByteArray(head + "[/data]\r\n[files]\r\n[/files]\r\n[/w]").replace("\r\n", "\n");
+        QTest::newRow("blanks before tags, upper case") << QByteArray(head + "[/data]\r\n[FILES]\r\n\t [f1]\r\n[name]\r\n y \r\n[/name]\r\n[data]\r\nA\r\nB\r\n[/data]\r\n[/f1]\r\n[/files]\r\n  [/W]  \r\n");
+        QTest::newRow("bracket inside text") << head + "[/data]\r\n[files]\r\n[f1]\r\n[name]\r\na[1].doc\r\n[/name]\r\n[data]\r\nAZ\r\n[/data]\r\n[/f1]\r\n[/files]\r\n[/w]\r\n";
+        QTest::newRow("lone CR in a line") << head + "[/data]\r\n[files]\r\n[f1]\r\n[name]\r\nq\rz\r\n[/name]\r\n[/f1]\r\n[f2]\r\n[data]\r\n\r\n[/data]\r\n[/f2]\r\n[/files]\r\n[/w]\r\n";
+        QTest::newRow("unclosed w") << head + "[/data]\r\n[files]\r\n[/files]\r\n";
+        QTest::newRow("text line read as a tag") << QByteArray(head).replace("T\r\n", "[a1]\r\n") + "[/data]\r\n[/w]\r\n";
+        QTest::newRow("empty") << QByteArray();
+    }
+    void scanAgreesWithTheFileReaders()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/w.ldx");
+        writeFile(path, bytes);
+        WorkScanner scanner;
+        const WorkScan s = scanner.scan(path, WorkScanner::Key::Full);
+        QCOMPARE(s.key, ContentKey(path));
+        const WorkReader r(path);
+        QCOMPARE(s.hasW, r.hasW());
+        if (!r.hasW())
+            return;
+        const auto field = [&r](const char *tag) { return r.lines(tag) ? std::optional<QByteArray>(r.field(tag)) : std::nullopt; };
+        QCOMPARE(s.group, field("group"));
+        QCOMPARE(s.section, field("section"));
+        QCOMPARE(s.theme, field("theme"));
+        QCOMPARE(s.authors, r.authors());
+        const Lines names = AttachmentNames(path);
+        QCOMPARE(s.attachments.size(), names.size());
+        const TagRange files = FindTag(path, r.wRange(), "files");
+        for (int k = 0; k < names.size(); ++k) {
+            const TagRange fk = FindTag(path, files, "f" + QByteArray::number(k + 1));
+            QCOMPARE(s.attachments[k].name.value_or(QByteArray()), names[k]);
+            QCOMPARE(s.attachments[k].decodes, DecodeAttachment(path, fk).has_value());
+        }
     }
 
     // The counts of a generated base against counts made here with the work reader.
