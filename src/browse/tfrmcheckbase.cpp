@@ -6,6 +6,7 @@
 #include "platform/htmlprinter.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
+#include "widgets/placement.h"
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"
@@ -48,7 +49,7 @@ TfrmCheckBase::TfrmCheckBase(Services &services, QWidget *parent) : QDialog(pare
     setObjectName(QStringLiteral("frmCheckBase"));
     setWindowTitle(QStringLiteral("Проверка базы"));
     buildUi();
-    resize(860, 520);
+    resize(1000, 560);
 }
 
 TfrmCheckBase::~TfrmCheckBase()
@@ -77,9 +78,9 @@ void TfrmCheckBase::buildUi()
     QHeaderView *header = lv_problems->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setHighlightSections(false);
-    header->resizeSection(0, 170);
-    header->resizeSection(1, 170);
-    header->resizeSection(2, 170);
+    header->resizeSection(0, 160);
+    header->resizeSection(1, 190);
+    header->resizeSection(2, 190);
     header->setStretchLastSection(true);
     root->addWidget(lv_problems, 1);
 
@@ -124,6 +125,7 @@ void TfrmCheckBase::setFolders(const QString &programFolder, const QString &base
 
 void TfrmCheckBase::showEvent(QShowEvent *event)
 {
+    centreOverOwner(this);
     QDialog::showEvent(event);
     runCheck();
 }
@@ -198,7 +200,7 @@ void TfrmCheckBase::btn_viewClick()
     }
     const QString path = m_result.problems[row].path;
     if (!QFileInfo(path).isFile()) {
-        m_services.prompter.information(QStringLiteral("Файла %1 больше нет.").arg(QDir::toNativeSeparators(path)));
+        m_services.prompter.information(QStringLiteral("Файла %1 нет.").arg(QDir::toNativeSeparators(path)));
         return;
     }
     runModule(viewer, path);

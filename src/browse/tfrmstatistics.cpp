@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "platform/services.h"
+#include "widgets/placement.h"
 #include "store/cp1251.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ TfrmStatistics::TfrmStatistics(Services &services, QWidget *parent) : QDialog(pa
     setObjectName(QStringLiteral("frmStatistics"));
     setWindowTitle(QStringLiteral("Статистика"));
     buildUi();
-    resize(1000, 560);
+    resize(1120, 580);
 }
 
 void TfrmStatistics::buildUi()
@@ -95,7 +96,7 @@ void TfrmStatistics::buildUi()
     tv_table->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tv_table->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     tv_table->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    tv_table->setMinimumWidth(380);
+    tv_table->setMinimumWidth(460);
     middle->addWidget(tv_table, 2);
     root->addLayout(middle, 1);
 
@@ -129,6 +130,7 @@ void TfrmStatistics::setFolders(const QString &, const QString &baseFolder)
 
 void TfrmStatistics::showEvent(QShowEvent *event)
 {
+    centreOverOwner(this);
     QDialog::showEvent(event);
     load();
 }
@@ -279,7 +281,7 @@ void TfrmStatistics::drawChart(const QString &title, const QList<Bar> &bars)
     series->attachAxis(x);
     auto *y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, qMax(1, top));
+    y->setRange(0, qMax(1, top + (top + 9) / 10)); // a little room above the highest bar
     y->applyNiceNumbers();
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
