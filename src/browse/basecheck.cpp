@@ -10,6 +10,7 @@
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/nominations.h"
+#include "store/qtcompat.h"
 #include "store/schoolfile.h"
 #include "store/schoolinfo.h"
 #include "store/workwriter.h"
@@ -257,7 +258,7 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
         if (same.size() > 1)
             for (int i : same)
                 byKey[ContentKey(scans[i].path)].append(i);
-    QList<QStringList> sameWork(scans.size()), likely(scans.size());
+    QList<QStringList> sameWork = listOfSize<QStringList>(scans.size()), likely = sameWork;
     for (const QList<int> &same : qAsConst(byKey))
         for (int i : same)
             for (int j : same)

@@ -139,7 +139,7 @@ private slots:
         const QString saved = m_tmp.path() + QStringLiteral("/report.txt");
         m_inWindow = [&](QDialog &d) {
             auto &check = static_cast<TfrmCheckBase &>(d);
-            m_prompter.saveFiles.enqueue(saved);
+            m_prompter.saveNames.enqueue(saved);
             QTest::mouseClick(button(&d, "btn_save"), Qt::LeftButton);
             QCOMPARE(QString::fromUtf8(readBytes(saved)), CheckReportText(check.result(), m_base));
             QTest::mouseClick(button(&d, "btn_print"), Qt::LeftButton);
@@ -185,7 +185,7 @@ private slots:
                 QStringLiteral("1 возрастная группа\t%1\t%2\n").arg(g.count.works).arg(g.count.participants)));
 
             const QString png = m_tmp.path() + QStringLiteral("/chart.png");
-            m_prompter.saveFiles.enqueue(png);
+            m_prompter.saveNames.enqueue(png);
             QTest::mouseClick(button(&d, "btn_savechart"), Qt::LeftButton);
             QCOMPARE(QImage(png).size(), stats.chartView()->grab().size());
         };
