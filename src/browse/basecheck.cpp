@@ -9,6 +9,7 @@
 #include "store/attachments.h"
 #include "store/cp1251.h"
 #include "store/database.h"
+#include "store/errors.h"
 #include "store/nominations.h"
 #include "store/qtcompat.h"
 #include "store/schoolfile.h"
@@ -238,8 +239,17 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
     SectionRules rules(config);
     QList<WorkScan> scans;
     scans.reserve(files.size());
+    QHash<QString, QString> unreadable; // path -> why
     for (const QString &path : files) {
-        WorkScan s = scanner.scan(path);
+        WorkScan s;
+        try {
+            s = scanner.scan(path);
+        } catch (const IoError &e) {
+            // One file that cannot be read is a finding, not the end of the check.
+            s.path = path;
+            s.headDigest = "unreadable:" + path.toUtf8(); // never equal to another file's
+            unreadable.insert(path, e.message());
+        }
         CheckedWork w;
         w.path = path;
         if (!s.authors.isEmpty())
@@ -277,6 +287,10 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
 
     for (int i = 0; i < scans.size(); ++i) {
         const WorkScan &s = scans[i];
+        if (unreadable.contains(s.path)) {
+            result.problems.append({s.path, ProblemKind::Damaged, QStringLiteral("Файл не читается: %1").arg(unreadable.value(s.path)), {}});
+            continue;
+        }
         const bool damaged = !s.hasW || (s.authors.isEmpty() && blank(s.theme.value_or(QByteArray())));
         if (!s.hasW)
             result.problems.append({s.path, ProblemKind::Damaged, QStringLiteral("Файл повреждён: в нём нет данных работы"), {}});
