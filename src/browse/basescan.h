@@ -45,7 +45,7 @@ struct WorkScan
 class WorkScanner
 {
 public:
-    static constexpr qint64 kHeadBytes = 64 * 1024;
+    static constexpr qint64 kHeadBytes = 16 * 1024;
     enum class Key { HeadOnly, Full };
 
     // Throws IoError when the file cannot be opened or read.
