@@ -35,10 +35,10 @@ const CheckBaseFixture &fixture(int attachmentKb)
 }
 
 // Both in one run, alternating, so that the ratio is not skewed by the machine's mood.
-void BM_CheckToListRatio(benchmark::State &state)
+void checkToList(benchmark::State &state, int attachmentKb)
 {
     using clock = std::chrono::steady_clock;
-    const CheckBaseFixture &b = fixture(int(state.range(0)));
+    const CheckBaseFixture &b = fixture(attachmentKb);
     lumo::GroupListRows(b.config, b.folder, 0); // warm the page cache for both
     double checkSeconds = 0, listSeconds = 0;
     for (auto _ : state) {
@@ -56,6 +56,19 @@ void BM_CheckToListRatio(benchmark::State &state)
     state.counters["list_ms"] = 1000 * listSeconds / double(state.iterations());
     state.counters["ratio"] = listSeconds > 0 ? checkSeconds / listSeconds : 0; // target: at most 2
 }
-BENCHMARK(BM_CheckToListRatio)->Arg(0)->Arg(1024)->ArgName("attachment_kb")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Each work with an attachment of 1 MiB, as the list benchmark has them.
+void BM_CheckToListRatio(benchmark::State &state)
+{
+    checkToList(state, 1024);
+}
+BENCHMARK(BM_CheckToListRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Works without attachments: the cost of the records and the duplicate hashes alone.
+void BM_CheckBareWorksToListRatio(benchmark::State &state)
+{
+    checkToList(state, 0);
+}
+BENCHMARK(BM_CheckBareWorksToListRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace

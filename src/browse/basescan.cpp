@@ -3,6 +3,7 @@
 #include "store/attachments.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/readfile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -136,7 +137,7 @@ WorkScan WorkScanner::scan(const QString &path, Key key)
     s.path = path;
     {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        if (!openRegularFile(file, QIODevice::Unbuffered)) // a pipe under the name would never end
             throw IoError::cannotOpen(path);
         const qint64 size = file.size();
         m_buffer.resize(qsizetype(size));

@@ -6,7 +6,7 @@
 #include "entry/groupsections.h"
 #include "store/cp1251.h"
 #include "store/database.h"
-#include "store/linereader.h"
+#include "store/readfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +26,7 @@ QHash<QByteArray, QByteArray> readNominations(const QString &baseFolder)
     const QString path = QDir(baseFolder).filePath(kCommentsFileName);
     if (!QFileInfo(path).isFile())
         return values;
-    for (const QByteArray &line : readFileLines(path)) {
+    for (const QByteArray &line : readLinesAnyBreak(path)) {
         const int eq = line.indexOf('=');
         if (eq < 0)
             continue;

@@ -10,6 +10,7 @@
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/savefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -240,10 +240,7 @@ void TfrmCheckBase::btn_printClick()
         return;
     }
     const QString page = TempFolder() + QStringLiteral("LumoCheck.html");
-    QSaveFile file(page);
-    const QByteArray html = CheckReportHtml(m_result, m_baseFolder);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())
-        throw IoError::cannotWrite(page);
+    SaveWholeFile(page, CheckReportHtml(m_result, m_baseFolder));
     const HtmlPrinter::Result result = m_services.htmlPrinter->print(this, page);
     if (result.outcome == HtmlPrinter::Outcome::Failed)
         m_services.prompter.error(result.message);
@@ -256,12 +253,10 @@ void TfrmCheckBase::btn_saveClick()
                                                       QDir::home().filePath(QStringLiteral("Проверка базы.txt")));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const QByteArray text = CheckReportText(m_result, m_baseFolder).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        m_services.prompter.error(QStringLiteral("Не удалось записать файл %1: %2")
-                                      .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return;
+    try {
+        SaveWholeFile(path, CheckReportText(m_result, m_baseFolder).toUtf8());
+    } catch (const IoError &e) {
+        m_services.prompter.error(e.message());
     }
 }
 
