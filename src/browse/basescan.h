@@ -38,10 +38,10 @@ struct WorkScan
 };
 
 // Reads work files whole, once each, through one reused buffer. One pass over the bytes
-// keeps the lines that can be tag lines (first byte above 0x20 is "[") with their line
-// numbers; the lines between are only counted. The in-memory FindTag runs over those
-// alone, since no other line can open or close a tag, so a search costs the number of
-// tags, not of lines, and finds what FindTag over every line would find.
+// (memchr for "[") keeps the lines that can be tag lines (first byte above 0x20 is "[");
+// the lines between are not even counted. The in-memory FindTag runs over those alone:
+// no other line can open or close a tag, and a tag needs two tag lines, so it finds
+// what FindTag over every line would find, at the cost of the number of tags.
 class WorkScanner
 {
 public:
@@ -52,17 +52,24 @@ public:
     WorkScan scan(const QString &path, Key key = Key::HeadOnly);
 
 private:
+    // A tag's content: the lines between tag line open and tag line close (indices into
+    // m_tags; -1 and m_tags.size() stand for the whole file).
+    struct Span
+    {
+        int open = -1;
+        int close = -1;
+        bool found() const { return close > open; }
+    };
     void index();
-    TagRange find(TagRange range, const QByteArray &name) const;
-    // The bytes of a found range's lines, line ends included.
-    std::string_view stretch(TagRange range) const;
-    // Owned copies of the lines of a found range.
-    Lines lines(TagRange range) const;
+    Span whole() const { return {-1, int(m_tags.size())}; }
+    Span find(Span within, const QByteArray &name) const;
+    // The bytes of a span's lines, line ends included.
+    std::string_view stretch(Span span) const;
+    // Owned copies of the lines of a span.
+    Lines lines(Span span) const;
 
     QByteArray m_buffer;
-    int m_lineCount = 0;
-    Lines m_tags;                  // the lines that can be tag lines, as views
-    std::vector<int> m_tagLine;    // their line numbers
+    Lines m_tags;                      // the lines that can be tag lines, as views
     std::vector<qsizetype> m_tagStart; // where they start
     std::vector<qsizetype> m_tagNext;  // where the line after each starts
 };

@@ -67,9 +67,6 @@ private:
     QCryptographicHash *m_digest = nullptr;
 };
 
-// Line breaks (LF) in [p, e), sixteen bytes at a time where the compiler offers vectors.
-size_t countNewlines(const char *p, const char *e);
-
 // All lines of a file (as LineReader splits them). Throws IoError.
 QList<QByteArray> readFileLines(const QString &path);
 
