@@ -12,6 +12,7 @@
 #include "store/errors.h"
 #include "store/nominations.h"
 #include "store/qtcompat.h"
+#include "store/workpool.h"
 #include "store/schoolfile.h"
 #include "store/schoolinfo.h"
 #include "store/workwriter.h"
@@ -235,28 +236,34 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
     checkSchool(baseFolder, result.problems);
 
     const QStringList files = GroupListFiles(baseFolder, 0);
-    WorkScanner scanner;
     SectionRules rules(config);
-    QList<WorkScan> scans;
-    scans.reserve(files.size());
-    QHash<QString, QString> unreadable; // path -> why
-    for (const QString &path : files) {
-        WorkScan s;
+    // Each file read once, on the work threads; each thread keeps its own buffer.
+    QList<WorkScan> scans = listOfSize<WorkScan>(files.size());
+    QStringList errors = listOfSize<QString>(files.size());
+    WorkScan *out = scans.data();
+    QString *whys = errors.data();
+    forEachWork(int(files.size()), [&](int i) {
+        thread_local WorkScanner scanner;
         try {
-            s = scanner.scan(path);
+            out[i] = scanner.scan(files.at(i));
         } catch (const IoError &e) {
             // One file that cannot be read is a finding, not the end of the check.
-            s.path = path;
-            s.headDigest = "unreadable:" + path.toUtf8(); // never equal to another file's
-            unreadable.insert(path, e.message());
+            out[i].path = files.at(i);
+            out[i].headDigest = "unreadable:" + files.at(i).toUtf8(); // never equal to another file's
+            whys[i] = e.message().isEmpty() ? QStringLiteral("ошибка чтения") : e.message();
         }
+    });
+    QHash<QString, QString> unreadable; // path -> why
+    for (int i = 0; i < scans.size(); ++i) {
+        const WorkScan &s = scans[i];
+        if (!errors[i].isEmpty())
+            unreadable.insert(s.path, errors[i]);
         CheckedWork w;
-        w.path = path;
+        w.path = s.path;
         if (!s.authors.isEmpty())
             w.participant = s.authors.first()[0] + ' ' + s.authors.first()[1] + ' ' + s.authors.first()[2];
         w.theme = s.theme.value_or(QByteArray());
         result.works.append(w);
-        scans.append(std::move(s));
     }
 
     // Duplicates, each found through a hash: same size and head first, then the full

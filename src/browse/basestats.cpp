@@ -6,7 +6,9 @@
 #include "entry/groupsections.h"
 #include "store/cp1251.h"
 #include "store/database.h"
+#include "store/qtcompat.h"
 #include "store/readfile.h"
+#include "store/workpool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,9 +70,15 @@ BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
 
     std::map<int, StatCount> groups;
     std::map<int, std::pair<StatCount, std::map<QByteArray, StatCount>>> symposiums; // -1: none
-    WorkScanner scanner;
-    for (const QString &path : GroupListFiles(baseFolder, 0)) {
-        const WorkScan s = scanner.scan(path, key);
+    // Each file read once, on the work threads; the counting below runs in file order.
+    const QStringList files = GroupListFiles(baseFolder, 0);
+    QList<WorkScan> scans = listOfSize<WorkScan>(files.size());
+    WorkScan *out = scans.data();
+    forEachWork(int(files.size()), [&](int i) {
+        thread_local WorkScanner scanner;
+        out[i] = scanner.scan(files.at(i), key);
+    });
+    for (const WorkScan &s : qAsConst(scans)) {
         if (!s.hasW)
             continue;
         const int authors = int(s.authors.size());
