@@ -139,6 +139,29 @@ std::optional<QByteArray> decodeHexLines(const Lines &lines)
     return d.finish();
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// The length of the run of upper-case hex digits at p (the writer's form), 32 bytes a round.
+__attribute__((target("avx2"))) size_t upperHexRunAvx2(const char *p, const char *e)
+{
+    typedef char V __attribute__((vector_size(32)));
+    const V c0 = (V){} + '0', c9 = (V){} + '9', cA = (V){} + 'A', cF = (V){} + 'F';
+    const char *start = p;
+    while (e - p >= 32) {
+        V v;
+        std::memcpy(&v, p, 32);
+        // Signed bytes: those from 0x80 up are negative and fail both ranges.
+        const V ok = ((v >= c0) & (v <= c9)) | ((v >= cA) & (v <= cF));
+        const unsigned mask = unsigned(__builtin_ia32_pmovmskb256(ok));
+        if (mask != 0xFFFFFFFFu)
+            return size_t(p - start) + size_t(__builtin_ctz(~mask));
+        p += 32;
+    }
+    for (; p < e && ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F')); ++p) {
+    }
+    return size_t(p - start);
+}
+#endif
+
 void HexChecker::feed(std::string_view line)
 {
     if (m_damaged)
@@ -158,6 +181,26 @@ void HexChecker::feed(std::string_view line)
         }
         return true;
     };
+#if defined(__GNUC__) && defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        // Runs of digits, and the byte rule for what stands between them (line ends).
+        while (p < end) {
+            const size_t run = upperHexRunAvx2(p, end);
+            digits += run;
+            p += run;
+            for (; p < end && !((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F')); ++p) {
+                const int v = value[static_cast<unsigned char>(*p)];
+                if (v >= 0) {
+                    ++digits;
+                } else if (v == -2) {
+                    m_damaged = true;
+                    return;
+                }
+            }
+        }
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i below0 = _mm_set1_epi8('0' - 1), above9 = _mm_set1_epi8('9' + 1);
     const __m128i belowA = _mm_set1_epi8('A' - 1), aboveF = _mm_set1_epi8('F' + 1);
