@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 
@@ -131,7 +132,8 @@ WorkScan WorkScanner::scan(const QString &path, Key key)
         s.size = size;
     }
     const qsizetype head = qsizetype(qMin(s.size, kHeadBytes));
-    s.headDigest = QCryptographicHash::hash(QByteArray::fromRawData(m_buffer.constData(), head), QCryptographicHash::Md5);
+    // Not a key: equal hashes only send the two files on to the full ContentKey.
+    s.headDigest = QByteArray::number(quint64(qHashBits(m_buffer.constData(), size_t(head))));
     if (key == Key::Full)
         s.key = QCryptographicHash::hash(m_buffer, QCryptographicHash::Md5).toHex().toUpper();
 

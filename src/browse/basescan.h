@@ -25,8 +25,8 @@ struct WorkScan
     QString path;
     qint64 size = 0;
     bool hasW = false;
-    // MD5 of the first kHeadBytes: two files can only be one work when their sizes and
-    // these agree, so the full ContentKey is needed only then.
+    // A hash of the first kHeadBytes: two files can only be one work when their sizes
+    // and these agree, so the full ContentKey is needed only then.
     QByteArray headDigest;
     QByteArray key; // ContentKey, when the scan was asked for it
     std::optional<QByteArray> group;
