@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <map>
+#include <vector>
 
 namespace lumo {
 namespace {
@@ -238,11 +239,12 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
     const QStringList files = GroupListFiles(baseFolder, 0);
     SectionRules rules(config);
     // Each file read once, on the work threads; each thread keeps its own buffer.
-    QList<WorkScan> scans = listOfSize<WorkScan>(files.size());
-    QStringList errors = listOfSize<QString>(files.size());
+    const int count = int(files.size());
+    std::vector<WorkScan> scans(static_cast<size_t>(count)); // a slot per file, written by its thread
+    std::vector<QString> errors(static_cast<size_t>(count));
     WorkScan *out = scans.data();
     QString *whys = errors.data();
-    forEachWork(int(files.size()), [&](int i) {
+    forEachWork(count, [&](int i) {
         thread_local WorkScanner scanner;
         try {
             out[i] = scanner.scan(files.at(i));
@@ -254,10 +256,10 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
         }
     });
     QHash<QString, QString> unreadable; // path -> why
-    for (int i = 0; i < scans.size(); ++i) {
-        const WorkScan &s = scans[i];
-        if (!errors[i].isEmpty())
-            unreadable.insert(s.path, errors[i]);
+    for (int i = 0; i < count; ++i) {
+        const WorkScan &s = scans[size_t(i)];
+        if (!errors[size_t(i)].isEmpty())
+            unreadable.insert(s.path, errors[size_t(i)]);
         CheckedWork w;
         w.path = s.path;
         if (!s.authors.isEmpty())
@@ -269,31 +271,31 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
     // Duplicates, each found through a hash: same size and head first, then the full
     // key for those few; and the first author with the title.
     QHash<QByteArray, QList<int>> byHead, byKey, byName;
-    for (int i = 0; i < scans.size(); ++i)
-        byHead[QByteArray::number(scans[i].size) + scans[i].headDigest].append(i);
+    for (int i = 0; i < count; ++i)
+        byHead[QByteArray::number(scans[size_t(i)].size) + scans[size_t(i)].headDigest].append(i);
     for (const QList<int> &same : qAsConst(byHead))
         if (same.size() > 1)
             for (int i : same)
-                byKey[ContentKey(scans[i].path)].append(i);
-    QList<QStringList> sameWork = listOfSize<QStringList>(scans.size()), likely = sameWork;
+                byKey[ContentKey(scans[size_t(i)].path)].append(i);
+    QList<QStringList> sameWork = listOfSize<QStringList>(count), likely = sameWork;
     for (const QList<int> &same : qAsConst(byKey))
         for (int i : same)
             for (int j : same)
                 if (i != j)
-                    sameWork[i] << relativeToBase(baseFolder, scans[j].path);
-    for (int i = 0; i < scans.size(); ++i) {
-        const QByteArray key = scans[i].hasW ? nameKey(scans[i]) : QByteArray();
+                    sameWork[i] << relativeToBase(baseFolder, scans[size_t(j)].path);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray key = scans[size_t(i)].hasW ? nameKey(scans[size_t(i)]) : QByteArray();
         if (!key.isEmpty())
             byName[key].append(i);
     }
     for (const QList<int> &same : qAsConst(byName))
         for (int i : same)
             for (int j : same)
-                if (i != j && !sameWork[i].contains(relativeToBase(baseFolder, scans[j].path)))
-                    likely[i] << relativeToBase(baseFolder, scans[j].path);
+                if (i != j && !sameWork[i].contains(relativeToBase(baseFolder, scans[size_t(j)].path)))
+                    likely[i] << relativeToBase(baseFolder, scans[size_t(j)].path);
 
-    for (int i = 0; i < scans.size(); ++i) {
-        const WorkScan &s = scans[i];
+    for (int i = 0; i < count; ++i) {
+        const WorkScan &s = scans[size_t(i)];
         if (unreadable.contains(s.path)) {
             result.problems.append({s.path, ProblemKind::Damaged, QStringLiteral("Файл не читается: %1").arg(unreadable.value(s.path)), {}});
             continue;

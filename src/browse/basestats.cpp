@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <map>
+#include <vector>
 
 namespace lumo {
 namespace {
@@ -72,13 +73,13 @@ BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
     std::map<int, std::pair<StatCount, std::map<QByteArray, StatCount>>> symposiums; // -1: none
     // Each file read once, on the work threads; the counting below runs in file order.
     const QStringList files = GroupListFiles(baseFolder, 0);
-    QList<WorkScan> scans = listOfSize<WorkScan>(files.size());
+    std::vector<WorkScan> scans(size_t(files.size())); // a slot per file, written by its thread
     WorkScan *out = scans.data();
     forEachWork(int(files.size()), [&](int i) {
         thread_local WorkScanner scanner;
         out[i] = scanner.scan(files.at(i), key);
     });
-    for (const WorkScan &s : qAsConst(scans)) {
+    for (const WorkScan &s : scans) {
         if (!s.hasW)
             continue;
         const int authors = int(s.authors.size());
