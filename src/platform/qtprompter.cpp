@@ -1,6 +1,7 @@
 #include "platform/qtprompter.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>

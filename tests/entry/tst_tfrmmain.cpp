@@ -10,6 +10,8 @@
 #include "widgets/phoneedit.h"
 #include "store/attachments.h"
 #include "store/cp1251.h"
+
+#include <QScreen>
 #include "store/linereader.h"
 #include "store/workfile.h"
 #include "store/workwriter.h"
