@@ -181,10 +181,11 @@ int TemplatesFile::add(const QByteArray &name, const QByteArray &editorText)
             if (!used.contains(id))
                 break;
         }
+        // The index lines stay as load() paired them: trimming the block would cut
+        // blanks off the first name or a control-character id off the last pair and
+        // shift every later name onto the wrong id.
         out.append("[" + kIndexTag + "]");
-        const QByteArray kept = joinTrimmed(index);
-        if (!kept.isEmpty())
-            out.append(splitLinesAnyBreak(kept));
+        out.append(index);
         out.append(name);
         out.append(id);
         out.append("[/" + kIndexTag + "]");
