@@ -81,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         ids.insert(cp1251::asciiLower(before.ids()[i]));
     }
+    // Lost pairs (no section) are in the index too.
+    for (const QByteArray &line : ReadTag(readFileLines(path), "templates").value_or(Lines()))
+        if (tags.clashes(line))
+            return 0;
     if (ids.size() != n)
         return 0; // two entries sharing one section are one template twice
     if (tags.clashes(text))
