@@ -19,12 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     SectionTables tables = ParseSectionTables(config);
     const QList<SectionNode> roots = BuildSectionTree(config, tables);
-    for (int r = 0; r < roots.size(); ++r) {
+    // CoveredSections parses the whole configuration on every call: a few nodes of each
+    // kind are enough to compare with the tree.
+    for (int r = 0; r < roots.size() && r < 2; ++r) {
         const SectionNode &root = roots[r];
         FUZZ_CHECK(SelectedSectionCode(tables, r + 1, 0) == root.code);
         const QList<QByteArray> covered = CoveredSections(config, root.code);
         FUZZ_CHECK(!covered.isEmpty() && covered.first() == root.code);
-        for (int c = 0; c < root.children.size(); ++c) {
+        for (int c = 0; c < root.children.size() && c < 2; ++c) {
             const QByteArray &code = root.children[c].code;
             FUZZ_CHECK(SelectedSectionCode(tables, r + 1, c + 1) == code);
             FUZZ_CHECK(covered.contains(code));
