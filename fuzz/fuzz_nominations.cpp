@@ -5,7 +5,7 @@
 #include "fuzzsupport.h"
 
 #include "store/cp1251.h"
-#include "store/linereader.h"
+#include "store/readfile.h"
 #include "store/nominations.h"
 #include "store/tagged.h"
 
@@ -16,7 +16,7 @@ namespace {
 // Lines of comments.ldx as the nominations code loads them.
 Lines loaded(const QString &path)
 {
-    return QFileInfo(path).isFile() ? readFileLines(path) : Lines();
+    return QFileInfo(path).isFile() ? readLinesAnyBreak(path) : Lines();
 }
 
 // Index of the first line whose key is the work's, or -1.

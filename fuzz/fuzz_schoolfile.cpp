@@ -4,6 +4,7 @@
 #include "fuzzsupport.h"
 
 #include "store/cp1251.h"
+#include "store/readfile.h"
 #include "store/schoolfile.h"
 #include "store/schoolinfo.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)workWritten;
 
     const std::optional<Lines> lines = readSchoolData(info);
-    const std::optional<Lines> level = ReadTag(info, "level");
+    const std::optional<Lines> level = ReadTag(readLinesAnyBreak(info), "level");
     const bool isSchool = lines && level && !level->isEmpty() && level->first() == "s";
     FUZZ_CHECK(SchoolCaption(work) == (isSchool ? firstLine(lines) : QByteArray()));
     FUZZ_CHECK(SchoolCity(work) == (isSchool && lines->size() > 17 ? lines->at(17) : QByteArray()));

@@ -7,6 +7,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "store/readfile.h"
 #include "store/templatesfile.h"
 
 #include <QSet>
@@ -14,18 +15,6 @@
 using namespace lumo;
 
 namespace {
-
-// A lone CR inside a line is read differently by the loader and by the writer; that
-// is the loader's to settle, so such files are left out here.
-QByteArray withoutLoneCr(const QByteArray &in)
-{
-    QByteArray out;
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i)
-        if (in[i] != '\r' || (i + 1 < in.size() && in[i + 1] == '\n'))
-            out.append(in[i]);
-    return out;
-}
 
 // Lines that would open or close the index or a section. Neither the template window
 // (reserved lines) nor a file it wrote puts them into a name or a text; a foreign file
@@ -63,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QByteArray> header = p[0].split(' ');
     const QByteArray op = header.value(0);
     const QString path = fuzz::scratch() + QStringLiteral("templates.ldx");
-    fuzz::writeFile(path, withoutLoneCr(p[1]));
+    fuzz::writeFile(path, p[1]);
     const QByteArray name = p[2];
     const QByteArray text = p[3];
 
@@ -82,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ids.insert(cp1251::asciiLower(before.ids()[i]));
     }
     // Lost pairs (no section) are in the index too.
-    for (const QByteArray &line : ReadTag(readFileLines(path), "templates").value_or(Lines()))
+    for (const QByteArray &line : ReadTag(readLinesAnyBreak(path), "templates").value_or(Lines()))
         if (tags.clashes(line))
             return 0;
     if (ids.size() != n)
