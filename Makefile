@@ -125,3 +125,40 @@ clean:
 	    rm -rf "$$b"; echo "$$b: removed"; \
 	  fi; \
 	done
+
+# --- Sanitizers and fuzzing, each in a build folder of its own -----------------------
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = tagged workfile schoolfile templates nominations config render carrier
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# What the fuzzers add to the test packages:
+PACKAGES_FUZZ = \
+	clang \
+	libclang-rt-14-dev
+
+.PHONY: setup-fuzz test-asan fuzz fuzz-build
+
+setup-fuzz: setup-test
+	$(call install_packages,$(PACKAGES_FUZZ))
+
+$(ASAN_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_SANITIZE=ON
+
+test-asan: setup-test $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=240000 \
+	  ctest --output-on-failure --timeout 600 -j $(JOBS)
+
+$(FUZZ_BUILD)/build.ninja:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON
+
+fuzz-build: setup-fuzz $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+# Each target for FUZZ_SECONDS from its seeds, JOBS at a time (fuzz/run.sh says what fails).
+fuzz: fuzz-build
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I{} fuzz/run.sh {} $(FUZZ_SECONDS) $(FUZZ_BUILD)

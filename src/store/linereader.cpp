@@ -41,12 +41,14 @@ size_t countNewlines(const char *p, const char *e)
 __attribute__((target("avx2"))) const char *bracketCountingAvx2(const char *p, const char *e, size_t &lines)
 {
     typedef char V __attribute__((vector_size(32)));
+    // The sums are unsigned: up to 254 in a byte, and wrapping arithmetic is defined.
+    typedef unsigned char U __attribute__((vector_size(32)));
     typedef long long L __attribute__((vector_size(32)));
     const V lf = (V){} + '\n';
     const V open = (V){} + '[';
     size_t n = 0;
     while (e - p >= 64) {
-        V acc = {};
+        U acc = {};
         int round = 0;
         // Each byte of the sums takes up to two a round: at most 127 rounds, so that none
         // overflows.
@@ -57,11 +59,12 @@ __attribute__((target("avx2"))) const char *bracketCountingAvx2(const char *p, c
             const V found = (a == open) | (b == open);
             if (!__builtin_ia32_ptestz256(reinterpret_cast<L>(found), reinterpret_cast<L>(found)))
                 break;
-            acc -= (a == lf);
-            acc -= (b == lf);
+            // A match is all ones (255 unsigned): subtracting it adds one.
+            acc -= reinterpret_cast<U>(a == lf);
+            acc -= reinterpret_cast<U>(b == lf);
         }
         for (int i = 0; i < 32; ++i)
-            n += static_cast<unsigned char>(acc[i]);
+            n += acc[i];
         if (round < 127 && e - p >= 64)
             break; // a bracket in the next 64 bytes
     }

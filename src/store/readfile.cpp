@@ -59,8 +59,10 @@ QList<QByteArray> readLinesAnyBreak(const QString &path)
 {
     QByteArray bytes = readWholeFile(path);
     // A UTF-8 byte-order mark from another editor would hide the first line's tag or
-    // key; the rewrite, in code page 1251, goes without it.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // key; the rewrite, in code page 1251, goes without it. Marks left by more than one
+    // such editor all go: dropping only one would let the next rewrite drop the next,
+    // changing the first line once more on every save.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     return splitLinesAnyBreak(bytes);
 }

@@ -173,18 +173,22 @@ int TemplatesFile::add(const QByteArray &name, const QByteArray &editorText)
         const Lines index = evenIndex(*file);
         // Ids of index pairs whose section is missing are avoided too: reusing one
         // would give that stale entry the new template's text.
-        QSet<QByteArray> used(m_ids.begin(), m_ids.end());
+        // Tags match without regard to letter case, so "T1" takes t1 as well.
+        QSet<QByteArray> used;
+        for (const QByteArray &old : m_ids)
+            used.insert(cp1251::asciiLower(old));
         for (int i = 1; i < index.size(); i += 2)
-            used.insert(index[i]);
+            used.insert(cp1251::asciiLower(index[i]));
         for (int n = 0;; ++n) {
             id = "t" + QByteArray::number(n);
             if (!used.contains(id))
                 break;
         }
+        // The index lines stay as load() paired them: trimming the block would cut
+        // blanks off the first name or a control-character id off the last pair and
+        // shift every later name onto the wrong id.
         out.append("[" + kIndexTag + "]");
-        const QByteArray kept = joinTrimmed(index);
-        if (!kept.isEmpty())
-            out.append(splitLinesAnyBreak(kept));
+        out.append(index);
         out.append(name);
         out.append(id);
         out.append("[/" + kIndexTag + "]");

@@ -1,6 +1,7 @@
 #include "tool/common.h"
 
 #include "documents/nominationform.h"
+#include "store/database.h"
 #include "store/nominations.h"
 
 #include <QFileInfo>
@@ -44,6 +45,10 @@ int cmdNominate(QStringList args)
     if (args[4] != QLatin1String("0") && args[4] != QLatin1String("1"))
         throw UsageError{QStringLiteral("YOUNG: must be 0 or 1: %1").arg(args[4])};
     requireWorkFile(args[1]);
+    // The window is only ever opened on a listed work; a key for any other file would
+    // stay in comments.ldx for good.
+    if (!ReadWorkHeadline(args[1]))
+        throw UsageError{QStringLiteral("WORKFILE: not a work file: %1").arg(args[1])};
     const NominationForm form(args[0], args[1]);
     if (form.accept(NominationFields{diploma, args[3], args[4] == QLatin1String("1")}))
         throw UsageError{QStringLiteral("SCORE: not a number with the decimal separator \"%1\": %2")

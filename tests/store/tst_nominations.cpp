@@ -197,6 +197,7 @@ private slots:
         QTest::newRow("CR only") << QByteArray() << QByteArray("\r");
         QTest::newRow("LF only") << QByteArray() << QByteArray("\n");
         QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("\r\n");
+        QTest::newRow("two byte-order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") << QByteArray("\r\n");
     }
     void rewriteKeepsEveryOtherEntry()
     {

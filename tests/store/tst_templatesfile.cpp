@@ -100,6 +100,33 @@ private slots:
                                               "[t0]\r\na2\r\n[/t0]\r\n[t2]\r\nb\r\n[/t2]\r\n"));
     }
 
+    void addKeepsTheIndexLinesAsTheyStand()
+    {
+        // Blanks before the first name, and a lost entry whose id is a control character.
+        writeFile(m_path, "[templates]\r\n  A\r\nt0\r\nLost\r\n\x01\r\n[/templates]\r\n[t0]\r\na\r\n[/t0]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        store.add("B", "b");
+        QVERIFY(readFile(m_path).startsWith("[templates]\r\n  A\r\nt0\r\nLost\r\n\x01\r\nB\r\nt1\r\n[/templates]\r\n"));
+        TemplatesFile again(m_path);
+        again.load();
+        QCOMPARE(again.names(), (QList<QByteArray>{"  A", "B"}));
+        QCOMPARE(again.text(0), std::optional<QByteArray>("a"));
+        QCOMPARE(again.text(1), std::optional<QByteArray>("b"));
+    }
+
+    void addTakesNoIdThatDiffersOnlyInLetterCase()
+    {
+        writeFile(m_path, "[templates]\r\nA\r\nT0\r\nLost\r\nT1\r\n[/templates]\r\n[T0]\r\na\r\n[/T0]\r\n");
+        TemplatesFile store(m_path);
+        store.load();
+        store.add("B", "b");
+        TemplatesFile again(m_path);
+        again.load();
+        QCOMPARE(again.names(), (QList<QByteArray>{"A", "B"}));
+        QCOMPARE(again.ids(), (QList<QByteArray>{"T0", "t2"}));
+    }
+
     void saveTrimsTheSelectedText()
     {
         writeFile(m_path, "[templates]\r\nA\r\nt0\r\nB\r\nt1\r\n[/templates]\r\n[t0]\r\na\r\n[/t0]\r\n[t1]\r\n  b  \r\n[/t1]\r\n");
