@@ -244,8 +244,11 @@ void TfrmStatistics::drawChart(const QString &title, const QList<Bar> &bars)
 {
     QChart *chart = chart_view->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // The chart gives up an axis it removes (unlike the series): delete it here.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->setTitle(title);
 
     auto *series = new QBarSeries;
