@@ -39,8 +39,12 @@ QByteArray OoxmlPackage::zip() const
     for (const Part &p : m_parts) {
         // The part's bytes stay alive in m_parts until zip_close has read them.
         zip_source_t *s = zip_source_buffer(archive, p.bytes.constData(), zip_uint64_t(p.bytes.size()), 0);
-        if (!s || zip_file_add(archive, p.name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            if (s)
+        const zip_int64_t index =
+            s ? zip_file_add(archive, p.name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        // Deflate at its fastest level: a document's XML still shrinks several times, and the
+        // default level spent most of an export's time in the compressor.
+        if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) < 0) {
+            if (s && index < 0)
                 zip_source_free(s);
             zip_error_set(&err, zip_error_code_zip(zip_get_error(archive)), zip_error_code_system(zip_get_error(archive)));
             zip_discard(archive);
