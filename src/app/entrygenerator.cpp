@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/tempfolder.h"
 
 #include <QDialog>
 #include <QTemporaryDir>

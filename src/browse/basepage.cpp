@@ -1,5 +1,6 @@
 #include "browse/basepage.h"
 #include "browse/workslisttable.h"
+#include "store/paths.h"
 
 #include "store/qtcompat.h"
 #include "widgets/groupchooser.h"
@@ -31,11 +32,6 @@
 
 namespace lumo {
 namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 // The picture of "Экспорт": a page with a blue "W" badge.
 QIcon exportIcon()

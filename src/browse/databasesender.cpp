@@ -1,4 +1,5 @@
 #include "browse/databasesender.h"
+#include "store/paths.h"
 
 #include "browse/worksearch.h"
 
@@ -10,6 +11,7 @@
 #include "store/database.h"
 #include "store/errors.h"
 #include "store/savefile.h"
+#include "store/tempfolder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,11 +25,6 @@ namespace lumo {
 namespace {
 
 const QString kCopyFailed = QStringLiteral("Произошла ошибка при копировании базы");
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 struct BusyCursor
 {

@@ -1,5 +1,6 @@
 #include "browse/searchwindowbase.h"
 #include "browse/workslisttable.h"
+#include "store/paths.h"
 
 #include "browse/databasesender.h"
 #include "store/qtcompat.h"
@@ -31,11 +32,6 @@
 
 namespace lumo {
 namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 struct BusyCursor
 {

@@ -1,5 +1,7 @@
 #include "entry/tfrmmain.h"
 
+#include "store/paths.h"
+#include "store/tempfolder.h"
 #include "widgets/addresses.h"
 #include "widgets/helpwindow.h"
 #include "store/leftovers.h"
@@ -99,7 +101,7 @@ QString memoText(const QPlainTextEdit *memo)
 
 QString joinFolder(const QString &folder, const QString &name)
 {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return withSlash(folder) + name;
 }
 
 } // namespace

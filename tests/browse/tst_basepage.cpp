@@ -1,4 +1,5 @@
 #include "browse/basepage.h"
+#include "store/tempfolder.h"
 #include "widgets/groupchooser.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"

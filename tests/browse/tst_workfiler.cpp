@@ -4,6 +4,7 @@
 #include "fulldisk.h"
 #include "store/database.h"
 #include "store/qtcompat.h"
+#include "store/tempfolder.h"
 #include "workfixture.h"
 
 #include <QTemporaryDir>

@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/errors.h"
 #include "fakes.h"
+#include "store/tempfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/xorrisoburner.h"
 #include "store/database.h"
+#include "store/tempfolder.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 #include "../browse/workfixture.h"
 #include "store/database.h"
+#include "store/tempfolder.h"
 
 #include <QFile>
 #include <QFileInfo>
