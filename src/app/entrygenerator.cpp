@@ -1,6 +1,6 @@
 #include "app/entrygenerator.h"
 
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "destination/tfrmchoosepath.h"
 #include "destination/writetocd.h"
 #include "form/formpage.h"

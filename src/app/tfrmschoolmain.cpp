@@ -12,7 +12,7 @@
 #include "browse/databasesender.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "config/run.h"
 #include "destination/tfrmchoosepath.h"
 #include "documents/exporttoword.h"

@@ -18,6 +18,7 @@ namespace lumo {
 
 struct Services;
 class GroupChooser;
+class LinkLabel;
 class TfrmCheckBase;
 class TfrmSearch;
 class TfrmStatistics;
@@ -96,10 +97,10 @@ private:
 
     GroupChooser *cb_group = nullptr;
     QTableWidget *lv_view = nullptr;
-    QLabel *lbl_sections = nullptr;
-    QLabel *lbl_search = nullptr;
-    QLabel *lbl_check = nullptr;
-    QLabel *lbl_stats = nullptr;
+    LinkLabel *lbl_sections = nullptr;
+    LinkLabel *lbl_search = nullptr;
+    LinkLabel *lbl_check = nullptr;
+    LinkLabel *lbl_stats = nullptr;
     QPushButton *btn_view = nullptr;
     QPushButton *btn_edit = nullptr;
     QPushButton *btn_delete = nullptr;

@@ -1,9 +1,10 @@
 #include "browse/databasesender.h"
+#include "platform/busycursor.h"
 #include "store/paths.h"
 
 #include "browse/worksearch.h"
 
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "destination/tfrmchoosepath.h"
 #include "destination/writetocd.h"
 #include "form/browserexport.h"
@@ -25,12 +26,6 @@ namespace lumo {
 namespace {
 
 const QString kCopyFailed = QStringLiteral("Произошла ошибка при копировании базы");
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The works of a database folder as the browser export lists them, where they stand in it.
 QList<ExportedWork> baseWorks(const QString &base)

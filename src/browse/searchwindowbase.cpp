@@ -1,5 +1,6 @@
 #include "browse/searchwindowbase.h"
 #include "browse/workslisttable.h"
+#include "platform/busycursor.h"
 #include "store/paths.h"
 
 #include "browse/databasesender.h"
@@ -18,6 +19,7 @@
 #include "platform/services.h"
 #include "store/cp1251.h"
 #include "store/nominations.h"
+#include "widgets/linklabel.h"
 #include "widgets/listprogress.h"
 
 #include <QApplication>
@@ -31,16 +33,6 @@
 #include <algorithm>
 
 namespace lumo {
-namespace {
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
-
 SearchWindowBase::SearchWindowBase(Services &services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowMaximizeButtonHint),
@@ -64,13 +56,10 @@ QPushButton *SearchWindowBase::makeButton(const QString &name, const QString &te
     return b;
 }
 
-QLabel *SearchWindowBase::makeLink(const QString &name, const QString &text)
+LinkLabel *SearchWindowBase::makeLink(const QString &name, const QString &text)
 {
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#0066ff;\">%1</a>").arg(text.toHtmlEscaped()), this);
+    auto *l = new LinkLabel(text, QColor(0, 102, 255), this);
     l->setObjectName(name);
-    l->setTextFormat(Qt::RichText);
-    l->setCursor(Qt::PointingHandCursor);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return l;
 }
 

@@ -20,6 +20,7 @@ namespace lumo {
 
 struct Services;
 class GroupChooser;
+class LinkLabel;
 class TfrmGramot;
 class TfrmNomination;
 class TfrmChoosePath;
@@ -89,7 +90,7 @@ protected:
     // The area above the list; the windows put their own controls into it.
     QVBoxLayout *topArea() const { return m_top; }
     QPushButton *makeButton(const QString &name, const QString &text);
-    QLabel *makeLink(const QString &name, const QString &text);
+    LinkLabel *makeLink(const QString &name, const QString &text);
 
     Services &m_services;
 

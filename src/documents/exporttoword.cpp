@@ -2,6 +2,7 @@
 
 #include "documents/renderwork.h"
 #include "documents/tfrmtemplates.h"
+#include "platform/busycursor.h"
 #include "platform/pdfwordprocessorfactory.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
@@ -16,16 +17,6 @@
 #include <QStandardPaths>
 
 namespace lumo {
-
-namespace {
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "entry/workform.h"
 
+#include "entry/entryrules.h"
 #include "store/cp1251.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
 #include "tool/common.h"
 
 #include "config/config.h"
+#include "entry/entryrules.h"
 #include "store/linereader.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 #include "store/workwriter.h"
 
 #include <QFile>

@@ -345,7 +345,7 @@ private slots:
         const QString kept = m_page->selectedFiles().first();
         // A work deleted in the search window leaves the main list too.
         m_page->setModalRunner([&](QDialog &) { QFile::remove(g(2, 1)); });
-        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "linkActivated", Q_ARG(QString, "#"));
+        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "clicked");
         QCOMPARE(m_page->rowFiles().size(), 2);
         QVERIFY(!m_page->rowFiles().contains(g(2, 1)));
         QCOMPARE(m_page->selectedFiles(), QStringList{kept});
@@ -429,8 +429,8 @@ private slots:
         m_page->open(m_config);
         QStringList shown;
         m_page->setModalRunner([&](QDialog &d) { shown << d.windowTitle(); });
-        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "linkActivated", Q_ARG(QString, "#"));
-        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_sections"), "linkActivated", Q_ARG(QString, "#"));
+        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "clicked");
+        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_sections"), "clicked");
         QCOMPARE(shown, (QStringList{QStringLiteral("Поиск"), QStringLiteral("Работа секций")}));
         QCOMPARE(m_page->searchWindow()->baseFolder(), m_base);
         QCOMPARE(m_page->sectionsWindow()->programFolder(), m_program);

@@ -9,6 +9,7 @@
 #include "store/cp1251.h"
 #include "store/nominations.h"
 #include "store/workgenerator.h"
+#include "widgets/linklabel.h"
 #include "workfixture.h"
 
 #include <QApplication>
@@ -66,9 +67,9 @@ class TestCheckWindows : public QObject
 
     void openFromPage(const char *link)
     {
-        QLabel *label = m_page->findChild<QLabel *>(QString::fromLatin1(link));
+        auto *label = m_page->findChild<LinkLabel *>(QString::fromLatin1(link));
         QVERIFY(label);
-        emit label->linkActivated(QStringLiteral("#"));
+        emit label->clicked();
     }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QString::fromLatin1(name)); }
     static int rowWith(QTableWidget *t, const QString &file, const QString &textStart)

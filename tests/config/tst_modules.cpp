@@ -1,7 +1,7 @@
 #include "config/builtin.h"
 #include "config/carrier.h"
 #include "config/config.h"
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "config/run.h"
 #include "store/cp1251.h"
 #include "store/database.h"

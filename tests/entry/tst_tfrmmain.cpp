@@ -1,6 +1,7 @@
 // The data-entry window driven as a pupil would use it, with its dialogs answered by
 // the test; what it writes is read back with the store's readers.
 #include "config/builtin.h"
+#include "entry/entryrules.h"
 #include "entry/tfrmaddchild.h"
 #include "entry/tfrmaddteach.h"
 #include "entry/tfrmmain.h"

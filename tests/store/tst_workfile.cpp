@@ -1,3 +1,4 @@
+#include "entry/entryrules.h"
 #include "store/attachments.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
