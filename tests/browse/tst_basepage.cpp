@@ -230,7 +230,7 @@ private slots:
         // A viewer.exe in the working directory that is no program: the module cannot take its configuration.
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(m_tmp->path());
-        writeBytes(m_tmp->path() + "/viewer.exe", "not a program");
+        writeFile(m_tmp->path() + "/viewer.exe", "not a program");
         QMetaObject::invokeMethod(m_page, "btn_viewClick");
         QDir::setCurrent(cwd);
         QCOMPARE(m_prompter->texts("error"), QStringList{QStringLiteral("Просмотр в данной версии невозможен")});
@@ -269,7 +269,7 @@ private slots:
         QTest::mouseClick(button("btn_edit"), Qt::LeftButton);
         QCOMPARE(m_launcher->calls[0].argument, g(2, 1));
         QCOMPARE(m_page->rowFiles(), QStringList{g(2, 2)});
-        QCOMPARE(readBytes(g(3, 2)), workBytes(moved)); // LumoDataFile(1) of group 3 is another work
+        QCOMPARE(readFile(g(3, 2)), workBytes(moved)); // LumoDataFile(1) of group 3 is another work
     }
 
     void deleteAsksAndRefills()

@@ -305,7 +305,7 @@ private slots:
         QCOMPARE(names(w->rowFiles(), m_base), (QStringList{"2/LumoDataFile(1).ldx", "x/3/work.ldx"}));
 
         // A file that lost its w tag leaves the list, without a refill, and stays on disk.
-        m_launcher.onRun = [](const QString &, const QString &file) { writeBytes(file, "[level]\r\nw\r\n[/level]\r\n"); };
+        m_launcher.onRun = [](const QString &, const QString &file) { writeFile(file, "[level]\r\nw\r\n[/level]\r\n"); };
         writeWork(path("2/LumoDataFile(2).ldx"), WorkSpec{QStringLiteral("2"), QStringLiteral("2.1"), QStringLiteral("Опыты новые"), {}, QStringLiteral("w")});
         selectRows(lv, {0});
         w->btn_editClick();

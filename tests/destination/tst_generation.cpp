@@ -69,11 +69,11 @@ private slots:
     {
         auto d = dialog(&m_fakeBurner);
         const QString target = tmp(QStringLiteral("out/Signup.exe"));
-        writeBytes(target, "an older program");
+        writeFile(target, "an older program");
         generate(*d, pickFolder(tmp(QStringLiteral("out"))));
         QVERIFY(carriesCurrentConfig(target));
         QVERIFY(QFileInfo(target).isExecutable());
-        QCOMPARE(readBytes(tmp(QStringLiteral("out/Signup.html"))), FormPage(currentConfigBytes()));
+        QCOMPARE(readFile(tmp(QStringLiteral("out/Signup.html"))), FormPage(currentConfigBytes()));
         QVERIFY(m_prompter.calls.isEmpty());
     }
 
@@ -124,14 +124,14 @@ private slots:
         // Another user of the computer may have put a link of that name into the shared
         // temporary folder.
         const QString victim = tmp(QStringLiteral("victim.txt"));
-        writeBytes(victim, "precious");
+        writeFile(victim, "precious");
         const QString planted = TempFolder() + QStringLiteral("Signup.exe");
         QFile::remove(planted);
         QVERIFY(QFile::link(victim, planted));
         auto d = dialog(&m_fakeBurner);
         generate(*d, pickCd());
         QFile::remove(planted);
-        QCOMPARE(readBytes(victim), QByteArray("precious"));
+        QCOMPARE(readFile(victim), QByteArray("precious"));
         QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList());
         QCOMPARE(m_fakeBurner.burned.size(), 2);
         QCOMPARE(QFileInfo(m_fakeBurner.burned[0]).fileName(), QStringLiteral("Signup.exe"));
@@ -168,7 +168,7 @@ private slots:
     {
         QFETCH(bool, toDisc);
         QFETCH(QStringList, errors);
-        writeBytes(tmp(QStringLiteral("pupil.exe")), "not a program");
+        writeFile(tmp(QStringLiteral("pupil.exe")), "not a program");
         auto d = dialog(&m_fakeBurner);
         QDir().mkpath(tmp(QStringLiteral("bad")));
         generate(*d, toDisc ? pickCd() : pickFolder(tmp(QStringLiteral("bad"))));

@@ -28,6 +28,7 @@
 #include <QTreeWidget>
 #include "store/leftovers.h"
 #include "widgets/helpwindow.h"
+#include "testfiles.h"
 
 #include <QTextBrowser>
 #include <QtTest>
@@ -56,19 +57,6 @@ void typeText(QWidget *w, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 template<typename T>
@@ -175,7 +163,7 @@ struct Harness
 // A complete work with a stored document, written by the writer itself.
 QString writeSampleWork(const QString &folder, const QByteArray &document)
 {
-    writeBytes(folder + QStringLiteral("/Отчёт.doc"), document);
+    test::writeFile(folder + QStringLiteral("/Отчёт.doc"), document);
     WorkRecord r;
     r.group = 2;
     r.section = "2.2";
@@ -494,7 +482,7 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("LumoDataFile.ldx"));
         const QByteArray document = QByteArray(300, 'z') + QByteArray("\x00\xFF", 2);
-        writeBytes(dir.filePath(QStringLiteral("Работа.doc")), document);
+        test::writeFile(dir.filePath(QStringLiteral("Работа.doc")), document);
         Harness h(builtinConfig(), target);
         h.chooseGroup(2);
         h.chooseSection("2.1.\xE0");
@@ -571,7 +559,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeSampleWork(dir.path(), QByteArray(1000, 'q'));
         QFile::remove(dir.filePath(QStringLiteral("Отчёт.doc")));
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = test::readFile(path);
         Harness h(builtinConfig(), path);
         QCOMPARE(h.window->saveTarget(), path);
         QCOMPARE(field<QComboBox>(h.window.get(), "cb_group")->currentIndex(), 1);
@@ -582,7 +570,7 @@ private slots:
         h.window->btn_saveClick();
         QCOMPARE(h.prompter.texts(QStringLiteral("question")), QStringList{QStringLiteral("Сохранить в прежний файл?")});
         QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList());
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(test::readFile(path), before);
     }
 
     // "No" leads to the destination; stored documents travel with the "?" rows, and the
@@ -592,18 +580,18 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeSampleWork(dir.path(), QByteArray(128, 'k'));
         QTemporaryDir out;
-        writeBytes(out.filePath(QStringLiteral("LumoDataFile.ldx")), "x");
-        writeBytes(out.filePath(QStringLiteral("LumoDataFile(1).ldx")), "x");
-        writeBytes(dir.filePath(QStringLiteral("extra.txt")), "extra");
+        test::writeFile(out.filePath(QStringLiteral("LumoDataFile.ldx")), "x");
+        test::writeFile(out.filePath(QStringLiteral("LumoDataFile(1).ldx")), "x");
+        test::writeFile(dir.filePath(QStringLiteral("extra.txt")), "extra");
         Harness h(builtinConfig(), path);
         int asked = 0;
         h.window->setDestination([&] { ++asked; return std::optional<SaveDestination>(SaveDestination{false, out.path() + '/'}); },
                                  {});
         h.window->AddFile(dir.filePath(QStringLiteral("extra.txt")));
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = test::readFile(path);
         h.window->btn_saveClick(); // question answered No
         QCOMPARE(asked, 1);
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(test::readFile(path), before);
         const QString written = out.filePath(QStringLiteral("LumoDataFile(2).ldx"));
         QVERIFY(QFileInfo::exists(written));
         QCOMPARE(AttachmentNames(written), (Lines{cp(QStringLiteral("Отчёт.doc")), "extra.txt"}));
@@ -656,7 +644,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("info.ldx"));
-        writeBytes(path, "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
+        test::writeFile(path, "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
         Harness h;
         h.chooseGroup(2);
         h.chooseSection("1.1");
@@ -680,7 +668,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeSampleWork(dir.path(), QByteArray("report bytes"));
         QTemporaryDir target;
-        writeBytes(target.filePath(QStringLiteral("Отчёт.doc")), "older");
+        test::writeFile(target.filePath(QStringLiteral("Отчёт.doc")), "older");
         Harness h(builtinConfig(), path);
         auto *files = field<QTreeWidget>(h.window.get(), "lv_files");
         files->setCurrentItem(files->topLevelItem(0));
@@ -691,16 +679,16 @@ private slots:
         h.window->mi_openClick();
         QCOMPARE(h.launcher.calls.size(), 1);
         QCOMPARE(h.launcher.calls[0].kind, QStringLiteral("document"));
-        QCOMPARE(fileBytes(h.launcher.calls[0].path), QByteArray("report bytes"));
+        QCOMPARE(test::readFile(h.launcher.calls[0].path), QByteArray("report bytes"));
 
         h.prompter.folders.enqueue(target.path());
         h.prompter.answers.enqueue(false); // keep the file that is there
         h.window->mi_extractAllClick();
-        QCOMPARE(fileBytes(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("older"));
+        QCOMPARE(test::readFile(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("older"));
         h.prompter.folders.enqueue(target.path());
         h.prompter.answers.enqueue(true);
         h.window->mi_extractAllClick();
-        QCOMPARE(fileBytes(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("report bytes"));
+        QCOMPARE(test::readFile(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("report bytes"));
 
         // At the program's end the copy opened goes; the one saved by the user stays.
         const QString opened = h.launcher.calls[0].path;
@@ -720,7 +708,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeSampleWork(dir.path(), QByteArray("stored"));
-        writeBytes(dir.filePath(QStringLiteral("Отчёт.doc")), "newer on disk");
+        test::writeFile(dir.filePath(QStringLiteral("Отчёт.doc")), "newer on disk");
         Harness h(builtinConfig(), path);
         h.window->AddFile(dir.filePath(QStringLiteral("Отчёт.doc")));
         QCOMPARE(field<QTreeWidget>(h.window.get(), "lv_files")->topLevelItemCount(), 1);
@@ -739,7 +727,7 @@ private slots:
         QDir::setCurrent(old);
         QCOMPARE(h.launcher.calls.size(), 1);
         QVERIFY(h.launcher.calls[0].path.endsWith(QStringLiteral("HelpChild.html")));
-        QVERIFY(fileBytes(h.launcher.calls[0].path).contains("<html"));
+        QVERIFY(test::readFile(h.launcher.calls[0].path).contains("<html"));
     }
 
     void helpWithoutAViewerShowsItsOwnWindow()
