@@ -893,8 +893,16 @@ void TfrmMain::saveToDestination(const WorkRecord &record)
         writeWork(joinFolder(destination->folder, name), record);
         return;
     }
-    const QString staged = TempFolder() + name;
-    writeWork(staged, record);
+    QString staged;
+    try {
+        staged = TempFolder() + name;
+    } catch (const Error &e) {
+        m_services.prompter.error(e.message());
+        return;
+    }
+    // writeWork has said what went wrong; the disc is not asked for a file that is not there.
+    if (!writeWork(staged, record))
+        return;
     QString reason;
     const bool started = m_writeToCd && m_writeToCd({staged}, &reason);
     // The writer keeps its own copy once a write has started.

@@ -8,6 +8,7 @@
 #include "entry/tfrmsections.h"
 #include "fakes.h"
 #include "platform/services.h"
+#include "store/tempfolder.h"
 #include "widgets/phoneedit.h"
 #include "store/attachments.h"
 #include "store/cp1251.h"
@@ -620,6 +621,25 @@ private slots:
         QVERIFY(staged);
         QVERIFY(!QFileInfo::exists(handed.first()));
         QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList{QStringLiteral("Ошибка при записи диска\n\nнет диска")});
+    }
+
+    // A work that cannot be staged for the disc is one error, and the disc is not asked for.
+    void cdRouteFailedWriteShowsOneError()
+    {
+        QTemporaryDir dir;
+        const QString path = writeSampleWork(dir.path(), QByteArray(10, 'c'));
+        const QString staged = TempFolder() + QStringLiteral("LumoDataFile.ldx");
+        QVERIFY(QDir().mkpath(staged + QStringLiteral("/blocked"))); // a folder where the file would go
+        Harness h(builtinConfig(), path);
+        int burns = 0;
+        h.window->setDestination([] { return std::optional<SaveDestination>(SaveDestination{true, QStringLiteral("/nonexistent-cd/")}); },
+                                 [&](const QStringList &, QString *) { ++burns; return true; });
+        h.window->btn_saveClick();
+        QDir(staged).removeRecursively();
+        QCOMPARE(burns, 0);
+        const QStringList errors = h.prompter.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("Произошла ошибка при создании базы данных")));
     }
 
     void failedWriteSaysSoAndLeavesNothing()
