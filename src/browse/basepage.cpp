@@ -1,6 +1,7 @@
 #include "browse/basepage.h"
 #include "browse/workslisttable.h"
 #include "platform/busycursor.h"
+#include "platform/dialogrunner.h"
 #include "store/paths.h"
 
 #include "store/qtcompat.h"
@@ -81,7 +82,6 @@ BasePage::BasePage(Services &services, const QString &programFolder, const QStri
         else
             window()->show();
     });
-    m_runModal = [](QDialog &d) { d.exec(); };
     m_search = new TfrmSearch(m_services, this);
     m_sections = new TfrmViewSections(m_services, this);
     m_check = new TfrmCheckBase(m_services, this);
@@ -445,7 +445,7 @@ void BasePage::lbl_searchClick()
 {
     m_search->setFolders(m_programFolder, m_baseFolder);
     emit searchRequested();
-    m_runModal(*m_search);
+    runDialog(m_services, *m_search);
     // Works may have been deleted, changed or moved there.
     refillKeepingSelection();
 }
@@ -454,7 +454,7 @@ void BasePage::lbl_sectionsClick()
 {
     m_sections->setFolders(m_programFolder, m_baseFolder);
     emit sectionsRequested();
-    m_runModal(*m_sections);
+    runDialog(m_services, *m_sections);
     refillKeepingSelection();
 }
 

@@ -45,7 +45,6 @@ public:
     const SortState &sortState() const { return m_sort; }
 
     // How the search and sections windows are shown; tests answer in place of exec().
-    void setModalRunner(std::function<void(QDialog &)> runner) { m_runModal = std::move(runner); }
     TfrmSearch *searchWindow() const { return m_search; }
     TfrmViewSections *sectionsWindow() const { return m_sections; }
     TfrmCheckBase *checkWindow() const { return m_check; }
@@ -93,7 +92,6 @@ private:
     QList<WorkRow> m_rows; // row i of lv_view; its path is RowFiles entry i
     SortState m_sort;
     WorkFiler *m_filer = nullptr;
-    std::function<void(QDialog &)> m_runModal;
 
     GroupChooser *cb_group = nullptr;
     QTableWidget *lv_view = nullptr;

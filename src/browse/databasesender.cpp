@@ -1,5 +1,7 @@
 #include "browse/databasesender.h"
 #include "platform/busycursor.h"
+#include "platform/dialogrunner.h"
+#include "platform/services.h"
 #include "store/paths.h"
 
 #include "browse/worksearch.h"
@@ -53,11 +55,9 @@ QList<CdFile> discFiles(const QString &folder, const QString &prefix)
 
 } // namespace
 
-DatabaseSender::DatabaseSender(TfrmChoosePath &dialog, Prompter &prompter, std::function<int(QDialog &)> runDialog)
-    : m_dialog(dialog), m_prompter(prompter), m_runDialog(std::move(runDialog))
+DatabaseSender::DatabaseSender(TfrmChoosePath &dialog, Services &services)
+    : m_dialog(dialog), m_services(services), m_prompter(services.prompter)
 {
-    if (!m_runDialog)
-        m_runDialog = [](QDialog &d) { return d.exec(); };
 }
 
 QString DatabaseSender::stagingFolder()
@@ -100,7 +100,7 @@ QString DatabaseSender::copyToDestination(const QString &source)
 
 void DatabaseSender::sendBase(const QString &baseFolder)
 {
-    if (m_runDialog(m_dialog) != QDialog::Accepted)
+    if (runDialog(m_services, m_dialog) != QDialog::Accepted)
         return;
     const QString base = withSlash(baseFolder);
     if (m_dialog.choice() != DestinationChoice::Cd) {
@@ -204,7 +204,7 @@ void DatabaseSender::exportWorks(const QStringList &rowFiles)
 {
     if (!buildExport(rowFiles))
         return;
-    if (m_runDialog(m_dialog) != QDialog::Accepted)
+    if (runDialog(m_services, m_dialog) != QDialog::Accepted)
         return;
     if (m_dialog.choice() != DestinationChoice::Cd) {
         copyToDestination(stagingFolder());

@@ -1,6 +1,7 @@
 #include "browse/searchwindowbase.h"
 #include "browse/workslisttable.h"
 #include "platform/busycursor.h"
+#include "platform/dialogrunner.h"
 #include "store/paths.h"
 
 #include "browse/databasesender.h"
@@ -39,7 +40,6 @@ SearchWindowBase::SearchWindowBase(Services &services, QWidget *parent)
       m_services(services)
 {
     setModal(true);
-    m_runModal = [](QDialog &d) { return d.exec(); };
     buildUi();
     EnabledForm(false);
 }
@@ -158,7 +158,7 @@ void SearchWindowBase::setFolders(const QString &programFolder, const QString &b
 
 int SearchWindowBase::runModal(QDialog &dialog)
 {
-    const int result = m_runModal(dialog);
+    const int result = runDialog(m_services, dialog);
     // This window is the active one again.
     FormActivate();
     return result;
@@ -365,7 +365,9 @@ void SearchWindowBase::btn_exportClick()
 {
     if (!m_choosePath)
         m_choosePath = new TfrmChoosePath(m_services, this);
-    DatabaseSender(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).exportWorks(rowFiles());
+    DatabaseSender(*m_choosePath, m_services).exportWorks(rowFiles());
+    // This window is the active one again.
+    FormActivate();
 }
 
 void SearchWindowBase::btn_tableClick()

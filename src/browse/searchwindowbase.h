@@ -43,7 +43,6 @@ public:
     const QString &baseFolder() const { return m_baseFolder; }
 
     // How this window shows the windows it opens; tests answer in place of exec().
-    void setModalRunner(std::function<int(QDialog &)> runner) { m_runModal = std::move(runner); }
     // The Word export of "В Word"; by default ExportToWord with this window's templates window.
     using ExportRunner = std::function<void(const QStringList &files, const std::optional<QByteArray> &heading)>;
     void setExportRunner(ExportRunner runner) { m_export = std::move(runner); }
@@ -108,7 +107,6 @@ private:
     QList<SearchRow> m_rows; // row i of lv; its path is RowFiles entry i
     SortState m_sort;
     std::unique_ptr<WorkFiler> m_filer;
-    std::function<int(QDialog &)> m_runModal;
     ExportRunner m_export;
     TfrmTemplates *m_templates = nullptr;
     TfrmChoosePath *m_choosePath = nullptr;

@@ -1,5 +1,6 @@
 #include "entry/tfrmmain.h"
 
+#include "platform/dialogrunner.h"
 #include "store/paths.h"
 #include "store/tempfolder.h"
 #include "widgets/addresses.h"
@@ -402,7 +403,7 @@ void TfrmMain::setDestination(DestinationChooser chooser, CdWriter cdWriter)
 
 int TfrmMain::runModal(QDialog &dialog)
 {
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    return runDialog(m_services, dialog);
 }
 
 QPlainTextEdit *TfrmMain::memo(const QByteArray &tag) const { return m_memos.value(tag); }

@@ -32,6 +32,7 @@ class TestBasePage : public QObject
     FakePrompter *m_prompter = nullptr;
     FakeLauncher *m_launcher = nullptr;
     Services *m_services = nullptr;
+    FakeDialogRunner m_dialogs;
     BasePage *m_page = nullptr;
     ConfigLines m_config;
 
@@ -103,6 +104,8 @@ private slots:
         m_prompter = new FakePrompter;
         m_launcher = new FakeLauncher;
         m_services = new Services{*m_prompter, *m_launcher};
+        m_services->dialogs = &m_dialogs;
+        m_dialogs.answer = {};
         m_page = new BasePage(*m_services, m_program, m_base);
         m_page->resize(707, 439);
         m_page->show();
@@ -344,7 +347,7 @@ private slots:
         select({1});
         const QString kept = m_page->selectedFiles().first();
         // A work deleted in the search window leaves the main list too.
-        m_page->setModalRunner([&](QDialog &) { QFile::remove(g(2, 1)); });
+        m_dialogs.answer = [&](QDialog &) { QFile::remove(g(2, 1)); return 0; };
         QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "clicked");
         QCOMPARE(m_page->rowFiles().size(), 2);
         QVERIFY(!m_page->rowFiles().contains(g(2, 1)));
@@ -428,7 +431,7 @@ private slots:
     {
         m_page->open(m_config);
         QStringList shown;
-        m_page->setModalRunner([&](QDialog &d) { shown << d.windowTitle(); });
+        m_dialogs.answer = [&](QDialog &d) { shown << d.windowTitle(); return 0; };
         QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "clicked");
         QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_sections"), "clicked");
         QCOMPARE(shown, (QStringList{QStringLiteral("Поиск"), QStringLiteral("Работа секций")}));

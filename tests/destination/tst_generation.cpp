@@ -24,6 +24,7 @@ class TestGeneration : public QObject
     QTemporaryDir m_dir;
     FakePrompter m_prompter;
     FakeLauncher m_launcher;
+    FakeDialogRunner m_dialogs;
     FakeRemovableDrives m_drives;
     FakeCdBurner m_fakeBurner;
     std::unique_ptr<Services> m_services;
@@ -40,7 +41,9 @@ class TestGeneration : public QObject
 
     void generate(TfrmChoosePath &d, DialogAnswer answer)
     {
-        EntryGenerator(d, m_prompter, answering(std::move(answer))).generate();
+        m_dialogs.answer = answering(std::move(answer));
+        m_services->dialogs = &m_dialogs;
+        EntryGenerator(d, *m_services).generate();
     }
 
     static bool carriesCurrentConfig(const QString &path)
@@ -59,6 +62,7 @@ private slots:
 
     void init()
     {
+        m_dialogs.answer = {};
         m_prompter.calls.clear();
         m_drives.drives.clear();
         m_fakeBurner = FakeCdBurner();
@@ -199,9 +203,10 @@ private slots:
         context.programFolder = tmp(QStringLiteral("program"));
         context.endProgram = [] {};
         auto answer = answering(pickFolder(tmp(QStringLiteral("fromMain"))));
-        context.runDialog = [&](QDialog &dlg) {
+        m_dialogs.answer = [&](QDialog &dlg) {
             return qobject_cast<TfrmChoosePath *>(&dlg) ? answer(dlg) : int(QDialog::Rejected);
         };
+        m_services->dialogs = &m_dialogs;
         TfrmSchoolMain main(*m_services, context);
         main.lbl_generateClick();
         QVERIFY(carriesCurrentConfig(tmp(QStringLiteral("fromMain/Signup.exe"))));

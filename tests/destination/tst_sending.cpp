@@ -23,6 +23,7 @@ class TestSending : public QObject
     QTemporaryDir m_dir;
     FakePrompter m_prompter;
     FakeLauncher m_launcher;
+    FakeDialogRunner m_dialogs;
     FakeRemovableDrives m_drives;
     FakeCdBurner m_fakeBurner;
     std::unique_ptr<Services> m_services;
@@ -40,7 +41,9 @@ class TestSending : public QObject
 
     DatabaseSender sender(TfrmChoosePath &d, DialogAnswer answer)
     {
-        return DatabaseSender(d, m_prompter, answering(std::move(answer)));
+        m_dialogs.answer = answering(std::move(answer));
+        m_services->dialogs = &m_dialogs;
+        return DatabaseSender(d, *m_services);
     }
 
     QStringList works() const
@@ -93,6 +96,7 @@ private slots:
 
     void init()
     {
+        m_dialogs.answer = {};
         QDir(m_base).removeRecursively();
         writeFile(m_base + QStringLiteral("info.ldx"), "[level]\r\ns\r\n[/level]\r\n");
         writeFile(m_base + QStringLiteral("comments.ldx"), "[c]\r\n[/c]\r\n");
@@ -260,7 +264,8 @@ private slots:
         w.setFolders(tmp(QString()), m_base);
         QDir().mkpath(tmp(QStringLiteral("fromSearch")));
         auto answer = answering(pickFolder(tmp(QStringLiteral("fromSearch"))));
-        w.setModalRunner([&](QDialog &dlg) { return qobject_cast<TfrmChoosePath *>(&dlg) ? answer(dlg) : int(QDialog::Rejected); });
+        m_dialogs.answer = [&](QDialog &dlg) { return qobject_cast<TfrmChoosePath *>(&dlg) ? answer(dlg) : int(QDialog::Rejected); };
+        m_services->dialogs = &m_dialogs;
         w.show();
         child<QLineEdit>(&w, "edt_search")->setText(QStringLiteral("Ivanov"));
         w.btn_searchClick();

@@ -36,6 +36,7 @@
 #include <memory>
 
 using namespace lumo;
+using lumo::test::FakeDialogRunner;
 using lumo::test::FakeLauncher;
 
 using lumo::test::FakePrompter;
@@ -88,6 +89,7 @@ struct Harness
 {
     FakePrompter prompter;
     FakeLauncher launcher;
+    FakeDialogRunner dialogs;
     Services services{prompter, launcher};
     std::unique_ptr<TfrmMain> window;
     QList<std::function<int(QDialog &)>> steps;
@@ -96,13 +98,14 @@ struct Harness
     explicit Harness(ConfigLines config = builtinConfig(), const QString &argument = QString())
     {
         window = std::make_unique<TfrmMain>(services, std::move(config), argument);
-        window->setDialogRunner([this](QDialog &d) {
+        services.dialogs = &dialogs;
+        dialogs.answer = [this](QDialog &d) {
             shown << d.objectName();
             d.setResult(QDialog::Rejected);
             if (steps.isEmpty())
                 return int(QDialog::Rejected);
             return steps.takeFirst()(d);
-        });
+        };
         window->FormActivate();
     }
 
