@@ -127,7 +127,7 @@ std::optional<Lines> symposiumPart(const Lines &config, const QByteArray &tag)
 
 } // namespace
 
-std::optional<QByteArray> StandardTheme(const Lines &config, const QByteArray &section)
+std::optional<QByteArray> standardTheme(const Lines &config, const QByteArray &section)
 {
     if (section.isEmpty())
         return std::nullopt;
@@ -137,7 +137,7 @@ std::optional<QByteArray> StandardTheme(const Lines &config, const QByteArray &s
     return entry->first();
 }
 
-bool IsNoTeacherSection(const Lines &config, const QByteArray &section)
+bool isNoTeacherSection(const Lines &config, const QByteArray &section)
 {
     const std::optional<Lines> codes = symposiumPart(config, "noteacher");
     return codes && !section.isEmpty() && codes->contains(section);
@@ -145,19 +145,19 @@ bool IsNoTeacherSection(const Lines &config, const QByteArray &section)
 
 void applySectionRules(WorkRecord &record, const Lines &config)
 {
-    if (const std::optional<QByteArray> theme = StandardTheme(config, record.section))
+    if (const std::optional<QByteArray> theme = standardTheme(config, record.section))
         record.theme = *theme;
-    if (IsNoTeacherSection(config, record.section))
+    if (isNoTeacherSection(config, record.section))
         record.supervisors.clear();
 }
 
-MissingItem MissingMandatory(const WorkRecord &record, const Lines &config)
+MissingItem missingMandatory(const WorkRecord &record, const Lines &config)
 {
     if (record.group < 1)
         return MissingItem::Group;
     if (cp1251::trimControl(record.section).isEmpty())
         return MissingItem::Section;
-    if (cp1251::trimControl(record.theme).isEmpty() && !StandardTheme(config, record.section))
+    if (cp1251::trimControl(record.theme).isEmpty() && !standardTheme(config, record.section))
         return MissingItem::Theme;
     if (record.authors.isEmpty())
         return MissingItem::Author;

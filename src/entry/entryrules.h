@@ -61,13 +61,13 @@ inline const QString kMandatoryMessage = QStringLiteral("Заполнены не
 
 // Group chosen, section chosen, a theme or one fixed for the section by the
 // configuration, at least one author.
-MissingItem MissingMandatory(const WorkRecord &record, const Lines &config);
+MissingItem missingMandatory(const WorkRecord &record, const Lines &config);
 
 // First line of the configuration's standart_theme entry for the code; none when the
 // code has no entry or the entry is empty.
-std::optional<QByteArray> StandardTheme(const Lines &config, const QByteArray &section);
+std::optional<QByteArray> standardTheme(const Lines &config, const QByteArray &section);
 // Whether the code is a line of the configuration's noteacher list.
-bool IsNoTeacherSection(const Lines &config, const QByteArray &section);
+bool isNoTeacherSection(const Lines &config, const QByteArray &section);
 // What the form does for a section: a fixed theme replaces the typed one, and a section
 // without supervisors drops them.
 void applySectionRules(WorkRecord &record, const Lines &config);

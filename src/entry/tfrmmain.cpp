@@ -824,7 +824,7 @@ std::optional<WorkRecord> TfrmMain::recordForSave()
         texts.insert(p.tag, bytes->split('\n'));
     }
     WorkRecord record = m_form.record(*theme, texts);
-    switch (MissingMandatory(record, m_form.config())) {
+    switch (missingMandatory(record, m_form.config())) {
     case MissingItem::None:
         return record;
     case MissingItem::Group:

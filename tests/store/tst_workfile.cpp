@@ -502,7 +502,7 @@ private slots:
         r.theme = theme;
         for (int i = 0; i < authors; ++i)
             r.authors.append(TDataChild());
-        QCOMPARE(MissingMandatory(r, smallConfig()), missing);
+        QCOMPARE(missingMandatory(r, smallConfig()), missing);
     }
 
     void sectionRules()
