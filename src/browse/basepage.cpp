@@ -461,7 +461,7 @@ void BasePage::lbl_sectionsClick()
 void BasePage::lbl_checkClick()
 {
     m_check->setFolders(m_programFolder, m_baseFolder);
-    m_runModal(*m_check);
+    runDialog(m_services, *m_check);
     // A duplicate deleted or a work edited from there.
     if (m_check->changedBase())
         refill();
@@ -470,7 +470,7 @@ void BasePage::lbl_checkClick()
 void BasePage::lbl_statsClick()
 {
     m_stats->setFolders(m_programFolder, m_baseFolder);
-    m_runModal(*m_stats);
+    runDialog(m_services, *m_stats);
 }
 
 } // namespace lumo
