@@ -4,7 +4,7 @@
 #include "browse/basecheck.h"
 #include "browse/worklist.h"
 #include "config/config.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

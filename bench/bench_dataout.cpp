@@ -7,7 +7,7 @@
 #include "documents/renderwork.h"
 #include "platform/pdfwordprocessor.h"
 #include "store/cp1251.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // Target: at most 1 times the plain read (goal 0.5); LUMO_THREADS sets the cores.
 #include "browse/worklist.h"
 #include "config/config.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 #include "store/workpool.h"
 
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "store/cp1251.h"
 #include "store/linereader.h"
 #include "store/nominations.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 #include "store/workwriter.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // 200 MiB of lines through the save file. Reported: MiB/s of input (target 500).
 // The output goes to a memory-backed folder when there is one, so that the figure is the
 // writer's and not the disk's; set LUMO_BENCH_DIR to measure another folder.
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 #include "store/workwriter.h"
 
 #include <QDir>

@@ -1,12 +1,15 @@
 #include "app/entrygenerator.h"
 
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "destination/tfrmchoosepath.h"
 #include "destination/writetocd.h"
 #include "form/formpage.h"
+#include "platform/dialogrunner.h"
 #include "platform/prompter.h"
+#include "platform/services.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/tempfolder.h"
 
 #include <QDialog>
 #include <QTemporaryDir>
@@ -18,16 +21,14 @@ const QString kCreateFailed = QStringLiteral("Произошла ошибка п
 
 } // namespace
 
-EntryGenerator::EntryGenerator(TfrmChoosePath &dialog, Prompter &prompter, std::function<int(QDialog &)> runDialog)
-    : m_dialog(dialog), m_prompter(prompter), m_runDialog(std::move(runDialog))
+EntryGenerator::EntryGenerator(TfrmChoosePath &dialog, Services &services)
+    : m_dialog(dialog), m_services(services), m_prompter(services.prompter)
 {
-    if (!m_runDialog)
-        m_runDialog = [](QDialog &d) { return d.exec(); };
 }
 
 void EntryGenerator::generate()
 {
-    if (m_runDialog(m_dialog) != QDialog::Accepted)
+    if (runDialog(m_services, m_dialog) != QDialog::Accepted)
         return;
 
     if (m_dialog.choice() != DestinationChoice::Cd) {

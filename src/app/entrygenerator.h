@@ -9,13 +9,15 @@ namespace lumo {
 
 class Prompter;
 class TfrmChoosePath;
+struct Services;
 
 // "Генерировать программу для ввода данных": the data-entry program, with the current
 // configuration inside, as Signup.exe on a removable drive, in a folder or on a disc.
 class EntryGenerator
 {
 public:
-    EntryGenerator(TfrmChoosePath &dialog, Prompter &prompter, std::function<int(QDialog &)> runDialog);
+    // The destination dialog runs through services.dialogs; messages go to services.prompter.
+    EntryGenerator(TfrmChoosePath &dialog, Services &services);
 
     void generate();
 
@@ -23,8 +25,8 @@ public:
 
 private:
     TfrmChoosePath &m_dialog;
+    Services &m_services;
     Prompter &m_prompter;
-    std::function<int(QDialog &)> m_runDialog;
 };
 
 } // namespace lumo

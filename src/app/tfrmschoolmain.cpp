@@ -1,5 +1,6 @@
 #include "app/tfrmschoolmain.h"
 
+#include "platform/dialogrunner.h"
 #include "widgets/addresses.h"
 #include "widgets/helpwindow.h"
 #include "widgets/openaddress.h"
@@ -12,7 +13,7 @@
 #include "browse/databasesender.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "config/run.h"
 #include "destination/tfrmchoosepath.h"
 #include "documents/exporttoword.h"
@@ -129,7 +130,6 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
     m_about->setDatabaseFolder(m_baseFolder);
     m_templates = new TfrmTemplates(m_services, this);
 
-    m_basePage->setModalRunner([this](QDialog &d) { runModal(d); });
     connect(m_basePage, &BasePage::exportRequested, this,
             [this](const QStringList &files) { ExportToWord(m_services, *m_templates, files); });
 
@@ -366,12 +366,12 @@ void TfrmSchoolMain::lbl_schoolInfoClick() { showSchoolPage(); }
 void TfrmSchoolMain::lbl_databaseClick() { showBasePage(); }
 void TfrmSchoolMain::lbl_generateClick()
 {
-    EntryGenerator(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).generate();
+    EntryGenerator(*m_choosePath, m_services).generate();
 }
 
 void TfrmSchoolMain::lbl_sendClick()
 {
-    DatabaseSender(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).sendBase(m_baseFolder);
+    DatabaseSender(*m_choosePath, m_services).sendBase(m_baseFolder);
 }
 
 void TfrmSchoolMain::lbl_creditClick() { openAddress(m_services.launcher, m_services.prompter, kAuthorSiteUrl); }
@@ -406,7 +406,7 @@ void TfrmSchoolMain::mi_aboutClick() { runModal(*m_about); }
 
 int TfrmSchoolMain::runModal(QDialog &dialog)
 {
-    return m_context.runDialog ? m_context.runDialog(dialog) : dialog.exec();
+    return runDialog(m_services, dialog);
 }
 
 } // namespace lumo

@@ -32,8 +32,6 @@ struct MainWindowContext
     QString programFolder;
     // Ends the program: after a fatal message, "&Выход".
     std::function<void()> endProgram;
-    // Shows a secondary window modally; null means QDialog::exec().
-    std::function<int(QDialog &)> runDialog;
 };
 
 // "Люмо": the banner, and the start, school information and database pages.

@@ -177,7 +177,7 @@ void checkWork(const WorkScan &s, const QString &baseFolder, SectionRules &rules
     }
 
     // The fields the data-entry program asks for.
-    if (blank(s.theme.value_or(QByteArray())) && !StandardTheme(config, section))
+    if (blank(s.theme.value_or(QByteArray())) && !standardTheme(config, section))
         add(ProblemKind::MissingField, QStringLiteral("Не заполнено название работы"));
     if (s.authors.isEmpty())
         add(ProblemKind::MissingField, QStringLiteral("Нет ни одного автора"));
@@ -190,7 +190,7 @@ void checkWork(const WorkScan &s, const QString &baseFolder, SectionRules &rules
                                                .arg(s.authors.size() == 1 ? QString() : QStringLiteral(" %1").arg(k + 1),
                                                     fields.join(QStringLiteral(", "))));
     }
-    if (s.supervisors.isEmpty() && !IsNoTeacherSection(config, section))
+    if (s.supervisors.isEmpty() && !isNoTeacherSection(config, section))
         add(ProblemKind::NoSupervisor, QStringLiteral("Не указан научный руководитель"));
     for (int k = 0; k < s.supervisors.size(); ++k) {
         QStringList fields;

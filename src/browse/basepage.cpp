@@ -1,5 +1,8 @@
 #include "browse/basepage.h"
 #include "browse/workslisttable.h"
+#include "platform/busycursor.h"
+#include "platform/dialogrunner.h"
+#include "store/paths.h"
 
 #include "store/qtcompat.h"
 #include "widgets/groupchooser.h"
@@ -9,11 +12,12 @@
 #include "browse/tfrmviewsections.h"
 #include "browse/workfiler.h"
 #include "browse/worktableexport.h"
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "config/run.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "store/cp1251.h"
+#include "widgets/linklabel.h"
 #include "widgets/listprogress.h"
 
 #include <QApplication>
@@ -31,11 +35,6 @@
 
 namespace lumo {
 namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 // The picture of "Экспорт": a page with a blue "W" badge.
 QIcon exportIcon()
@@ -57,15 +56,6 @@ QIcon exportIcon()
     const QPointF w[] = {{1.8, 5.2}, {3.4, 11}, {5, 7}, {6.6, 11}, {8.2, 5.2}};
     p.drawPolyline(w, 5);
     return QIcon(pm);
-}
-
-QLabel *makeLink(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#0066ff;\">%1</a>").arg(text.toHtmlEscaped()), parent);
-    l->setTextFormat(Qt::RichText);
-    l->setCursor(Qt::PointingHandCursor);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    return l;
 }
 
 QPushButton *makeButton(const QString &name, const QString &text, QWidget *parent)
@@ -92,7 +82,6 @@ BasePage::BasePage(Services &services, const QString &programFolder, const QStri
         else
             window()->show();
     });
-    m_runModal = [](QDialog &d) { d.exec(); };
     m_search = new TfrmSearch(m_services, this);
     m_sections = new TfrmViewSections(m_services, this);
     m_check = new TfrmCheckBase(m_services, this);
@@ -122,15 +111,15 @@ void BasePage::buildUi()
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
     line->addWidget(new QLabel(QStringLiteral("Участники"), this));
-    lbl_sections = makeLink(QStringLiteral("(По направлениям)"), this);
+    lbl_sections = new LinkLabel(QStringLiteral("(По направлениям)"), QColor(0, 102, 255), this);
     lbl_sections->setObjectName(QStringLiteral("lbl_sections"));
-    lbl_search = makeLink(QStringLiteral("(Поиск)"), this);
+    lbl_search = new LinkLabel(QStringLiteral("(Поиск)"), QColor(0, 102, 255), this);
     lbl_search->setObjectName(QStringLiteral("lbl_search"));
     line->addWidget(lbl_sections);
     line->addWidget(lbl_search);
-    lbl_check = makeLink(QStringLiteral("(Проверка базы)"), this);
+    lbl_check = new LinkLabel(QStringLiteral("(Проверка базы)"), QColor(0, 102, 255), this);
     lbl_check->setObjectName(QStringLiteral("lbl_check"));
-    lbl_stats = makeLink(QStringLiteral("(Статистика)"), this);
+    lbl_stats = new LinkLabel(QStringLiteral("(Статистика)"), QColor(0, 102, 255), this);
     lbl_stats->setObjectName(QStringLiteral("lbl_stats"));
     line->addWidget(lbl_check);
     line->addWidget(lbl_stats);
@@ -195,10 +184,10 @@ void BasePage::buildUi()
     connect(btn_search, &QPushButton::clicked, this, &BasePage::btn_searchClick);
     connect(btn_word, &QPushButton::clicked, this, &BasePage::btn_wordClick);
     connect(btn_table, &QPushButton::clicked, this, &BasePage::btn_tableClick);
-    connect(lbl_search, &QLabel::linkActivated, this, &BasePage::lbl_searchClick);
-    connect(lbl_sections, &QLabel::linkActivated, this, &BasePage::lbl_sectionsClick);
-    connect(lbl_check, &QLabel::linkActivated, this, &BasePage::lbl_checkClick);
-    connect(lbl_stats, &QLabel::linkActivated, this, &BasePage::lbl_statsClick);
+    connect(lbl_search, &LinkLabel::clicked, this, &BasePage::lbl_searchClick);
+    connect(lbl_sections, &LinkLabel::clicked, this, &BasePage::lbl_sectionsClick);
+    connect(lbl_check, &LinkLabel::clicked, this, &BasePage::lbl_checkClick);
+    connect(lbl_stats, &LinkLabel::clicked, this, &BasePage::lbl_statsClick);
 }
 
 void BasePage::open(const ConfigLines &config)
@@ -214,11 +203,7 @@ void BasePage::open(const ConfigLines &config)
 void BasePage::FillGroupList(int group)
 {
     // Every fill reads each work file to its end; a large base takes a moment.
-    struct BusyCursor
-    {
-        BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    } busy;
+    const BusyCursor busy;
     ListProgress progress(this, kReadingAction);
     m_rows = GroupListRows(m_config, m_baseFolder, group, progress.tick());
     showRows();
@@ -460,7 +445,7 @@ void BasePage::lbl_searchClick()
 {
     m_search->setFolders(m_programFolder, m_baseFolder);
     emit searchRequested();
-    m_runModal(*m_search);
+    runDialog(m_services, *m_search);
     // Works may have been deleted, changed or moved there.
     refillKeepingSelection();
 }
@@ -469,14 +454,14 @@ void BasePage::lbl_sectionsClick()
 {
     m_sections->setFolders(m_programFolder, m_baseFolder);
     emit sectionsRequested();
-    m_runModal(*m_sections);
+    runDialog(m_services, *m_sections);
     refillKeepingSelection();
 }
 
 void BasePage::lbl_checkClick()
 {
     m_check->setFolders(m_programFolder, m_baseFolder);
-    m_runModal(*m_check);
+    runDialog(m_services, *m_check);
     // A duplicate deleted or a work edited from there.
     if (m_check->changedBase())
         refill();
@@ -485,7 +470,7 @@ void BasePage::lbl_checkClick()
 void BasePage::lbl_statsClick()
 {
     m_stats->setFolders(m_programFolder, m_baseFolder);
-    m_runModal(*m_stats);
+    runDialog(m_services, *m_stats);
 }
 
 } // namespace lumo

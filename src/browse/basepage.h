@@ -18,6 +18,7 @@ namespace lumo {
 
 struct Services;
 class GroupChooser;
+class LinkLabel;
 class TfrmCheckBase;
 class TfrmSearch;
 class TfrmStatistics;
@@ -44,7 +45,6 @@ public:
     const SortState &sortState() const { return m_sort; }
 
     // How the search and sections windows are shown; tests answer in place of exec().
-    void setModalRunner(std::function<void(QDialog &)> runner) { m_runModal = std::move(runner); }
     TfrmSearch *searchWindow() const { return m_search; }
     TfrmViewSections *sectionsWindow() const { return m_sections; }
     TfrmCheckBase *checkWindow() const { return m_check; }
@@ -92,14 +92,13 @@ private:
     QList<WorkRow> m_rows; // row i of lv_view; its path is RowFiles entry i
     SortState m_sort;
     WorkFiler *m_filer = nullptr;
-    std::function<void(QDialog &)> m_runModal;
 
     GroupChooser *cb_group = nullptr;
     QTableWidget *lv_view = nullptr;
-    QLabel *lbl_sections = nullptr;
-    QLabel *lbl_search = nullptr;
-    QLabel *lbl_check = nullptr;
-    QLabel *lbl_stats = nullptr;
+    LinkLabel *lbl_sections = nullptr;
+    LinkLabel *lbl_search = nullptr;
+    LinkLabel *lbl_check = nullptr;
+    LinkLabel *lbl_stats = nullptr;
     QPushButton *btn_view = nullptr;
     QPushButton *btn_edit = nullptr;
     QPushButton *btn_delete = nullptr;

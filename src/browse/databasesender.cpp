@@ -1,8 +1,12 @@
 #include "browse/databasesender.h"
+#include "platform/busycursor.h"
+#include "platform/dialogrunner.h"
+#include "platform/services.h"
+#include "store/paths.h"
 
 #include "browse/worksearch.h"
 
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "destination/tfrmchoosepath.h"
 #include "destination/writetocd.h"
 #include "form/browserexport.h"
@@ -10,6 +14,7 @@
 #include "store/database.h"
 #include "store/errors.h"
 #include "store/savefile.h"
+#include "store/tempfolder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -23,17 +28,6 @@ namespace lumo {
 namespace {
 
 const QString kCopyFailed = QStringLiteral("Произошла ошибка при копировании базы");
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The works of a database folder as the browser export lists them, where they stand in it.
 QList<ExportedWork> baseWorks(const QString &base)
@@ -61,11 +55,9 @@ QList<CdFile> discFiles(const QString &folder, const QString &prefix)
 
 } // namespace
 
-DatabaseSender::DatabaseSender(TfrmChoosePath &dialog, Prompter &prompter, std::function<int(QDialog &)> runDialog)
-    : m_dialog(dialog), m_prompter(prompter), m_runDialog(std::move(runDialog))
+DatabaseSender::DatabaseSender(TfrmChoosePath &dialog, Services &services)
+    : m_dialog(dialog), m_services(services), m_prompter(services.prompter)
 {
-    if (!m_runDialog)
-        m_runDialog = [](QDialog &d) { return d.exec(); };
 }
 
 QString DatabaseSender::stagingFolder()
@@ -108,7 +100,7 @@ QString DatabaseSender::copyToDestination(const QString &source)
 
 void DatabaseSender::sendBase(const QString &baseFolder)
 {
-    if (m_runDialog(m_dialog) != QDialog::Accepted)
+    if (runDialog(m_services, m_dialog) != QDialog::Accepted)
         return;
     const QString base = withSlash(baseFolder);
     if (m_dialog.choice() != DestinationChoice::Cd) {
@@ -212,7 +204,7 @@ void DatabaseSender::exportWorks(const QStringList &rowFiles)
 {
     if (!buildExport(rowFiles))
         return;
-    if (m_runDialog(m_dialog) != QDialog::Accepted)
+    if (runDialog(m_services, m_dialog) != QDialog::Accepted)
         return;
     if (m_dialog.choice() != DestinationChoice::Cd) {
         copyToDestination(stagingFolder());

@@ -11,6 +11,7 @@ namespace lumo {
 
 class Prompter;
 class TfrmChoosePath;
+struct Services;
 
 // Passes the works on to another computer: "Отправка базы данных" copies the whole
 // database folder, "Экспорт" of the search and sections windows a flat folder of the
@@ -19,7 +20,8 @@ class TfrmChoosePath;
 class DatabaseSender
 {
 public:
-    DatabaseSender(TfrmChoosePath &dialog, Prompter &prompter, std::function<int(QDialog &)> runDialog);
+    // The destination dialog runs through services.dialogs; messages go to services.prompter.
+    DatabaseSender(TfrmChoosePath &dialog, Services &services);
 
     void sendBase(const QString &baseFolder);
     void exportWorks(const QStringList &rowFiles);
@@ -39,8 +41,8 @@ private:
     QString copyToDestination(const QString &source);
 
     TfrmChoosePath &m_dialog;
+    Services &m_services;
     Prompter &m_prompter;
-    std::function<int(QDialog &)> m_runDialog;
 };
 
 } // namespace lumo

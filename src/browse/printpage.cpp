@@ -7,6 +7,7 @@
 #include "store/savefile.h"
 #include "store/linereader.h"
 #include "store/schoolfile.h"
+#include "store/tempfolder.h"
 #include "store/workfile.h"
 #include "store/workpool.h"
 

@@ -1,5 +1,8 @@
 #include "browse/searchwindowbase.h"
 #include "browse/workslisttable.h"
+#include "platform/busycursor.h"
+#include "platform/dialogrunner.h"
+#include "store/paths.h"
 
 #include "browse/databasesender.h"
 #include "store/qtcompat.h"
@@ -17,6 +20,7 @@
 #include "platform/services.h"
 #include "store/cp1251.h"
 #include "store/nominations.h"
+#include "widgets/linklabel.h"
 #include "widgets/listprogress.h"
 
 #include <QApplication>
@@ -30,28 +34,12 @@
 #include <algorithm>
 
 namespace lumo {
-namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
-
 SearchWindowBase::SearchWindowBase(Services &services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowMaximizeButtonHint),
       m_services(services)
 {
     setModal(true);
-    m_runModal = [](QDialog &d) { return d.exec(); };
     buildUi();
     EnabledForm(false);
 }
@@ -68,13 +56,10 @@ QPushButton *SearchWindowBase::makeButton(const QString &name, const QString &te
     return b;
 }
 
-QLabel *SearchWindowBase::makeLink(const QString &name, const QString &text)
+LinkLabel *SearchWindowBase::makeLink(const QString &name, const QString &text)
 {
-    auto *l = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#0066ff;\">%1</a>").arg(text.toHtmlEscaped()), this);
+    auto *l = new LinkLabel(text, QColor(0, 102, 255), this);
     l->setObjectName(name);
-    l->setTextFormat(Qt::RichText);
-    l->setCursor(Qt::PointingHandCursor);
-    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return l;
 }
 
@@ -173,7 +158,7 @@ void SearchWindowBase::setFolders(const QString &programFolder, const QString &b
 
 int SearchWindowBase::runModal(QDialog &dialog)
 {
-    const int result = m_runModal(dialog);
+    const int result = runDialog(m_services, dialog);
     // This window is the active one again.
     FormActivate();
     return result;
@@ -380,7 +365,9 @@ void SearchWindowBase::btn_exportClick()
 {
     if (!m_choosePath)
         m_choosePath = new TfrmChoosePath(m_services, this);
-    DatabaseSender(*m_choosePath, m_services.prompter, [this](QDialog &d) { return runModal(d); }).exportWorks(rowFiles());
+    DatabaseSender(*m_choosePath, m_services).exportWorks(rowFiles());
+    // This window is the active one again.
+    FormActivate();
 }
 
 void SearchWindowBase::btn_tableClick()

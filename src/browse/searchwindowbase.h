@@ -20,6 +20,7 @@ namespace lumo {
 
 struct Services;
 class GroupChooser;
+class LinkLabel;
 class TfrmGramot;
 class TfrmNomination;
 class TfrmChoosePath;
@@ -42,7 +43,6 @@ public:
     const QString &baseFolder() const { return m_baseFolder; }
 
     // How this window shows the windows it opens; tests answer in place of exec().
-    void setModalRunner(std::function<int(QDialog &)> runner) { m_runModal = std::move(runner); }
     // The Word export of "В Word"; by default ExportToWord with this window's templates window.
     using ExportRunner = std::function<void(const QStringList &files, const std::optional<QByteArray> &heading)>;
     void setExportRunner(ExportRunner runner) { m_export = std::move(runner); }
@@ -89,7 +89,7 @@ protected:
     // The area above the list; the windows put their own controls into it.
     QVBoxLayout *topArea() const { return m_top; }
     QPushButton *makeButton(const QString &name, const QString &text);
-    QLabel *makeLink(const QString &name, const QString &text);
+    LinkLabel *makeLink(const QString &name, const QString &text);
 
     Services &m_services;
 
@@ -107,7 +107,6 @@ private:
     QList<SearchRow> m_rows; // row i of lv; its path is RowFiles entry i
     SortState m_sort;
     std::unique_ptr<WorkFiler> m_filer;
-    std::function<int(QDialog &)> m_runModal;
     ExportRunner m_export;
     TfrmTemplates *m_templates = nullptr;
     TfrmChoosePath *m_choosePath = nullptr;

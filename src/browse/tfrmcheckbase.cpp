@@ -1,11 +1,14 @@
 #include "browse/tfrmcheckbase.h"
 
 #include "browse/workfiler.h"
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "config/run.h"
+#include "platform/busycursor.h"
 #include "platform/htmlprinter.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
+#include "store/paths.h"
+#include "store/tempfolder.h"
 #include "widgets/placement.h"
 #include "store/cp1251.h"
 #include "store/database.h"
@@ -26,21 +29,10 @@
 namespace lumo {
 namespace {
 
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 bool isDuplicate(ProblemKind kind)
 {
     return kind == ProblemKind::SameWork || kind == ProblemKind::LikelyDuplicate;
 }
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

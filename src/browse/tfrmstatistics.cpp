@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "platform/services.h"
+#include "store/paths.h"
 #include "widgets/placement.h"
 #include "store/cp1251.h"
 
@@ -27,11 +28,6 @@ namespace {
 QString u(const QByteArray &text)
 {
     return cp1251::toUnicode(text);
-}
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 QString codeAndCaption(const QByteArray &code, const QByteArray &caption, const QString &none)

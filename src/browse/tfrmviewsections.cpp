@@ -2,6 +2,7 @@
 
 #include "browse/tfrmchooseviewsections.h"
 #include "store/cp1251.h"
+#include "widgets/linklabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TfrmViewSections::TfrmViewSections(Services &services, QWidget *parent) : Search
     topArea()->addWidget(edt_sect);
     topArea()->addSpacing(6);
 
-    connect(lbl_change, &QLabel::linkActivated, this, &TfrmViewSections::lbl_changeClick);
+    connect(lbl_change, &LinkLabel::clicked, this, &TfrmViewSections::lbl_changeClick);
 }
 
 void TfrmViewSections::showEvent(QShowEvent *event)

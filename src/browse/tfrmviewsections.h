@@ -38,7 +38,7 @@ private:
     QByteArray m_sectionCode;
     TfrmChooseViewSections *m_chooser = nullptr;
     QLineEdit *edt_sect = nullptr;
-    QLabel *lbl_change = nullptr;
+    LinkLabel *lbl_change = nullptr;
 };
 
 } // namespace lumo

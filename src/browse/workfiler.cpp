@@ -1,9 +1,11 @@
 #include "browse/workfiler.h"
+#include "store/paths.h"
 
 #include "config/run.h"
 #include "platform/prompter.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/tempfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +13,6 @@
 
 namespace lumo {
 namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 // The folder name as a group number; none unless it is digits only.
 std::optional<int> folderNumber(const QString &name)

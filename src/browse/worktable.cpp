@@ -7,6 +7,7 @@
 #include "store/linereader.h"
 #include "store/nominations.h"
 #include "store/tagged.h"
+#include "store/tempfolder.h"
 #include "store/workfile.h"
 
 #include <QDir>

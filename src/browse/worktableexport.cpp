@@ -1,6 +1,7 @@
 #include "browse/worktableexport.h"
 
 #include "browse/worktable.h"
+#include "platform/busycursor.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
 #include "store/errors.h"
@@ -24,11 +25,9 @@ void ExportWorkTable(Services &services, const ConfigLines &config, const QStrin
     if (path.isEmpty())
         return;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const BusyCursor busy;
         WriteWorkTable(WorkTableRows(config, baseFolder, files), path);
-        QApplication::restoreOverrideCursor();
     } catch (const Error &e) {
-        QApplication::restoreOverrideCursor();
         services.prompter.error(e.message());
     }
 }

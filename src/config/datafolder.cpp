@@ -1,4 +1,5 @@
 #include "config/datafolder.h"
+#include "store/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,11 +12,6 @@ QString &fallbackFolder()
 {
     static QString folder;
     return folder;
-}
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 // The system's program folders: never a place for a school's database, even for root,

@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "store/errors.h"
 #include "store/savefile.h"
+#include "store/tempfolder.h"
 
 #include <QDir>
 #include <QFileInfo>

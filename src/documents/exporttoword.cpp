@@ -2,6 +2,8 @@
 
 #include "documents/renderwork.h"
 #include "documents/tfrmtemplates.h"
+#include "platform/busycursor.h"
+#include "platform/dialogrunner.h"
 #include "platform/pdfwordprocessorfactory.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
@@ -16,16 +18,6 @@
 #include <QStandardPaths>
 
 namespace lumo {
-
-namespace {
-
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 namespace {
 
@@ -110,7 +102,7 @@ void ExportToWord(Services &services, TfrmTemplates &templates, const QStringLis
                   const std::optional<QByteArray> &heading)
 {
     templates.setPreviewWork(files.value(0));
-    if (templates.exec() != QDialog::Accepted)
+    if (runDialog(services, templates) != QDialog::Accepted)
         return;
     const QByteArray text = templates.templateText();
 

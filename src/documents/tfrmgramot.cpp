@@ -1,6 +1,6 @@
 #include "documents/tfrmgramot.h"
 
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "config/run.h"
 #include "documents/workinfotext.h"
 #include "platform/prompter.h"

@@ -1,6 +1,7 @@
 #include "entry/entryrules.h"
 
 #include "store/cp1251.h"
+#include "store/tagged.h"
 #include "store/tagline.h"
 
 #include <QDir>
@@ -115,6 +116,52 @@ QString freeDataFileName(const QString &folder)
     for (int n = 1; QFileInfo::exists(dir.filePath(name)); ++n)
         name = QStringLiteral("LumoDataFile(%1).ldx").arg(n);
     return name;
+}
+
+namespace {
+
+std::optional<Lines> symposiumPart(const Lines &config, const QByteArray &tag)
+{
+    return ReadTag(ReadTag(config, "symposyoms"), tag);
+}
+
+} // namespace
+
+std::optional<QByteArray> standardTheme(const Lines &config, const QByteArray &section)
+{
+    if (section.isEmpty())
+        return std::nullopt;
+    const std::optional<Lines> entry = ReadTag(symposiumPart(config, "standart_theme"), section);
+    if (!entry || entry->isEmpty())
+        return std::nullopt;
+    return entry->first();
+}
+
+bool isNoTeacherSection(const Lines &config, const QByteArray &section)
+{
+    const std::optional<Lines> codes = symposiumPart(config, "noteacher");
+    return codes && !section.isEmpty() && codes->contains(section);
+}
+
+void applySectionRules(WorkRecord &record, const Lines &config)
+{
+    if (const std::optional<QByteArray> theme = standardTheme(config, record.section))
+        record.theme = *theme;
+    if (isNoTeacherSection(config, record.section))
+        record.supervisors.clear();
+}
+
+MissingItem missingMandatory(const WorkRecord &record, const Lines &config)
+{
+    if (record.group < 1)
+        return MissingItem::Group;
+    if (cp1251::trimControl(record.section).isEmpty())
+        return MissingItem::Section;
+    if (cp1251::trimControl(record.theme).isEmpty() && !standardTheme(config, record.section))
+        return MissingItem::Theme;
+    if (record.authors.isEmpty())
+        return MissingItem::Author;
+    return MissingItem::None;
 }
 
 } // namespace lumo

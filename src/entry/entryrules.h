@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "store/workfile.h"
+#include "store/workwriter.h"
 
 #include <QByteArray>
 #include <QList>
@@ -52,5 +53,23 @@ std::optional<QString> firstTagLine(const QString &text);
 // "LumoDataFile.ldx" when the folder does not hold it, else "LumoDataFile(N).ldx" for
 // the smallest N >= 1 it does not hold.
 QString freeDataFileName(const QString &folder);
+
+// The first mandatory item that is missing, in the order the form moves to it.
+enum class MissingItem { None, Group, Section, Theme, Author };
+
+inline const QString kMandatoryMessage = QStringLiteral("Заполнены не все обязательные поля");
+
+// Group chosen, section chosen, a theme or one fixed for the section by the
+// configuration, at least one author.
+MissingItem missingMandatory(const WorkRecord &record, const Lines &config);
+
+// First line of the configuration's standart_theme entry for the code; none when the
+// code has no entry or the entry is empty.
+std::optional<QByteArray> standardTheme(const Lines &config, const QByteArray &section);
+// Whether the code is a line of the configuration's noteacher list.
+bool isNoTeacherSection(const Lines &config, const QByteArray &section);
+// What the form does for a section: a fixed theme replaces the typed one, and a section
+// without supervisors drops them.
+void applySectionRules(WorkRecord &record, const Lines &config);
 
 } // namespace lumo

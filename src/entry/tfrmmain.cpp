@@ -1,5 +1,8 @@
 #include "entry/tfrmmain.h"
 
+#include "platform/dialogrunner.h"
+#include "store/paths.h"
+#include "store/tempfolder.h"
 #include "widgets/addresses.h"
 #include "widgets/helpwindow.h"
 #include "store/leftovers.h"
@@ -99,7 +102,30 @@ QString memoText(const QPlainTextEdit *memo)
 
 QString joinFolder(const QString &folder, const QString &name)
 {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return withSlash(folder) + name;
+}
+
+// The selected row of a person list; -1 after saying that none is selected.
+int selectedPerson(QListWidget *list, int count, Prompter &prompter, const QString &none)
+{
+    const int row = list->currentRow();
+    if (row < 0 || row >= count || !list->currentItem()->isSelected()) {
+        prompter.information(none);
+        return -1;
+    }
+    return row;
+}
+
+// The author or supervisor dialog on a copy of record; record takes the dialog's answer
+// only when it is accepted.
+template<typename Dialog, typename Record>
+bool askPerson(const Services &services, Dialog &dialog, Record &record)
+{
+    dialog.setRecord(record);
+    if (runDialog(services, dialog) != QDialog::Accepted)
+        return false;
+    record = dialog.record();
+    return true;
 }
 
 } // namespace
@@ -400,7 +426,7 @@ void TfrmMain::setDestination(DestinationChooser chooser, CdWriter cdWriter)
 
 int TfrmMain::runModal(QDialog &dialog)
 {
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    return runDialog(m_services, dialog);
 }
 
 QPlainTextEdit *TfrmMain::memo(const QByteArray &tag) const { return m_memos.value(tag); }
@@ -527,35 +553,27 @@ void TfrmMain::lbl_addAutorClick()
         m_services.prompter.information(entrytext::kOneAuthorOnly);
         return;
     }
-    m_addChild->setRecord(TDataChild());
-    if (runModal(*m_addChild) != QDialog::Accepted)
+    TDataChild author;
+    if (!askPerson(m_services, *m_addChild, author))
         return;
-    m_form.authors.append(m_addChild->record());
+    m_form.authors.append(author);
     fillAuthorList();
 }
 
 void TfrmMain::lbl_editAutorClick()
 {
-    const int row = list_autors->currentRow();
-    if (row < 0 || row >= m_form.authors.size() || !list_autors->currentItem()->isSelected()) {
-        m_services.prompter.information(entrytext::kNoAuthor);
+    const int row = selectedPerson(list_autors, m_form.authors.size(), m_services.prompter, entrytext::kNoAuthor);
+    if (row < 0 || !askPerson(m_services, *m_addChild, m_form.authors[row]))
         return;
-    }
-    m_addChild->setRecord(m_form.authors[row]);
-    if (runModal(*m_addChild) != QDialog::Accepted)
-        return;
-    m_form.authors[row] = m_addChild->record();
     fillAuthorList();
     list_autors->setCurrentRow(row);
 }
 
 void TfrmMain::lbl_delAutorClick()
 {
-    const int row = list_autors->currentRow();
-    if (row < 0 || row >= m_form.authors.size() || !list_autors->currentItem()->isSelected()) {
-        m_services.prompter.information(entrytext::kNoAuthor);
+    const int row = selectedPerson(list_autors, m_form.authors.size(), m_services.prompter, entrytext::kNoAuthor);
+    if (row < 0)
         return;
-    }
     m_form.authors.removeAt(row);
     fillAuthorList();
 }
@@ -566,35 +584,27 @@ void TfrmMain::lbl_addTeacherClick()
         m_services.prompter.information(entrytext::tooManySupervisors(WorkForm::kMaxSupervisors));
         return;
     }
-    m_addTeach->setRecord(TDataTeach());
-    if (runModal(*m_addTeach) != QDialog::Accepted)
+    TDataTeach supervisor;
+    if (!askPerson(m_services, *m_addTeach, supervisor))
         return;
-    m_form.supervisors.append(m_addTeach->record());
+    m_form.supervisors.append(supervisor);
     fillTeacherList();
 }
 
 void TfrmMain::lbl_editTeacherClick()
 {
-    const int row = list_teachers->currentRow();
-    if (row < 0 || row >= m_form.supervisors.size() || !list_teachers->currentItem()->isSelected()) {
-        m_services.prompter.information(entrytext::kNoSupervisor);
+    const int row = selectedPerson(list_teachers, m_form.supervisors.size(), m_services.prompter, entrytext::kNoSupervisor);
+    if (row < 0 || !askPerson(m_services, *m_addTeach, m_form.supervisors[row]))
         return;
-    }
-    m_addTeach->setRecord(m_form.supervisors[row]);
-    if (runModal(*m_addTeach) != QDialog::Accepted)
-        return;
-    m_form.supervisors[row] = m_addTeach->record();
     fillTeacherList();
     list_teachers->setCurrentRow(row);
 }
 
 void TfrmMain::lbl_delTeacherClick()
 {
-    const int row = list_teachers->currentRow();
-    if (row < 0 || row >= m_form.supervisors.size() || !list_teachers->currentItem()->isSelected()) {
-        m_services.prompter.information(entrytext::kNoSupervisor);
+    const int row = selectedPerson(list_teachers, m_form.supervisors.size(), m_services.prompter, entrytext::kNoSupervisor);
+    if (row < 0)
         return;
-    }
     m_form.supervisors.removeAt(row);
     fillTeacherList();
 }
@@ -821,7 +831,7 @@ std::optional<WorkRecord> TfrmMain::recordForSave()
         texts.insert(p.tag, bytes->split('\n'));
     }
     WorkRecord record = m_form.record(*theme, texts);
-    switch (MissingMandatory(record, m_form.config())) {
+    switch (missingMandatory(record, m_form.config())) {
     case MissingItem::None:
         return record;
     case MissingItem::Group:
@@ -891,8 +901,16 @@ void TfrmMain::saveToDestination(const WorkRecord &record)
         writeWork(joinFolder(destination->folder, name), record);
         return;
     }
-    const QString staged = TempFolder() + name;
-    writeWork(staged, record);
+    QString staged;
+    try {
+        staged = TempFolder() + name;
+    } catch (const Error &e) {
+        m_services.prompter.error(e.message());
+        return;
+    }
+    // writeWork has said what went wrong; the disc is not asked for a file that is not there.
+    if (!writeWork(staged, record))
+        return;
     QString reason;
     const bool started = m_writeToCd && m_writeToCd({staged}, &reason);
     // The writer keeps its own copy once a write has started.

@@ -47,8 +47,6 @@ public:
     ~TfrmMain() override;
 
     // Every modal dialog of the window goes through the runner (tests answer them).
-    using DialogRunner = std::function<int(QDialog &)>;
-    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
     // The destination dialog and CD writing (the destination library's by default);
     // a chooser that gives none cancels the save.
     using DestinationChooser = std::function<std::optional<SaveDestination>()>;
@@ -125,7 +123,6 @@ private:
     QString m_saveTarget;
     bool m_placed = false;
     bool m_activated = false;
-    DialogRunner m_runDialog;
     DestinationChooser m_chooseDestination;
     CdWriter m_writeToCd;
 

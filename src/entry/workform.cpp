@@ -1,5 +1,6 @@
 #include "entry/workform.h"
 
+#include "entry/entryrules.h"
 #include "store/cp1251.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ void WorkForm::setSection(const QByteArray &code, QString &theme)
 {
     if (!m_sections.isValid(code)) {
         if (!m_section.isEmpty()) {
-            const std::optional<QByteArray> fixed = StandardTheme(m_config, cp1251::trimBlanks(m_section));
+            const std::optional<QByteArray> fixed = standardTheme(m_config, cp1251::trimBlanks(m_section));
             if (fixed && cp1251::toUnicode(*fixed) == theme)
                 theme.clear();
         }
@@ -40,7 +41,7 @@ void WorkForm::setSection(const QByteArray &code, QString &theme)
     }
     m_section = code;
     const QByteArray trimmed = cp1251::trimBlanks(code);
-    if (const std::optional<QByteArray> fixed = StandardTheme(m_config, trimmed)) {
+    if (const std::optional<QByteArray> fixed = standardTheme(m_config, trimmed)) {
         theme = cp1251::toUnicode(*fixed);
         m_themeLocked = true;
     } else {
@@ -48,7 +49,7 @@ void WorkForm::setSection(const QByteArray &code, QString &theme)
             theme.clear();
         m_themeLocked = false;
     }
-    m_supervisorsEnabled = !IsNoTeacherSection(m_config, trimmed);
+    m_supervisorsEnabled = !isNoTeacherSection(m_config, trimmed);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "form/browserexport.h"
+#include "store/paths.h"
 
 #include "store/attachments.h"
 #include "store/cp1251.h"
@@ -134,7 +135,7 @@ QJsonObject workJson(const WorkView &view, const QString &path, const QString &r
 
 QStringList WriteBrowserExport(const QString &folderPath, const QList<ExportedWork> &works, const ConfigLines &config)
 {
-    const QString folder = folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
+    const QString folder = withSlash(folderPath);
     QStringList written;
     QJsonArray list;
     int number = 0;

@@ -152,7 +152,7 @@ QJsonObject pageData(const QByteArray &configBytes)
             const QByteArray t = cp1251::trimControl(line);
             if (t.size() > 2 && t.startsWith('[') && t.endsWith(']') && t.at(1) != '/') {
                 const QByteArray code = t.mid(1, t.size() - 2);
-                if (const std::optional<QByteArray> theme = StandardTheme(config, code))
+                if (const std::optional<QByteArray> theme = standardTheme(config, code))
                     themes.insert(text(code), text(*theme));
             }
         }

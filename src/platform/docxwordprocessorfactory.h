@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/wordprocessor.h"
+#include "store/tempfolder.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,5 +1,6 @@
 #include "platform/qthtmlprinter.h"
 
+#include "platform/busycursor.h"
 #include "store/cp1251.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -76,9 +77,11 @@ HtmlPrinter::Result QtHtmlPrinter::print(QWidget *owner, const QString &pagePath
         result.outcome = Outcome::Cancelled;
         return result;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = printPage(bytes, printer, &result.message);
-    QApplication::restoreOverrideCursor();
+    bool ok = false;
+    {
+        const BusyCursor busy;
+        ok = printPage(bytes, printer, &result.message);
+    }
     result.outcome = ok ? Outcome::Printed : Outcome::Failed;
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/qtcompat.h"
+#include "store/tempfolder.h"
 
 #include <QDir>
 #include <QFile>

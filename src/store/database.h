@@ -11,11 +11,6 @@ namespace lumo {
 
 class WorkReader;
 
-// This user's own folder inside the system's folder for temporary files, ending with a
-// separator; created on first use. Throws IoError when none can be had.
-QString TempFolder();
-// TempFolder() + "LumoDataFile.ldx": where a new work comes back from the data-entry program.
-QString TempWorkFile();
 // baseFolder + g + "/".
 QString GroupFolder(const QString &baseFolder, int group);
 // Line 0 of "group" inside "data" inside "w", as a whole number of at least 1; none

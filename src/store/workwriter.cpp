@@ -254,11 +254,6 @@ bool writeFromWorkFile(Output &out, int k, const AttachmentRow &row, const QByte
     return true;
 }
 
-std::optional<Lines> symposiumPart(const Lines &config, const QByteArray &tag)
-{
-    return ReadTag(ReadTag(config, "symposyoms"), tag);
-}
-
 } // namespace
 
 bool isStoredSource(const QString &source)
@@ -269,43 +264,6 @@ bool isStoredSource(const QString &source)
 QString storedSourcePath(const QString &source)
 {
     return isStoredSource(source) ? source.left(source.size() - 1) : source;
-}
-
-std::optional<QByteArray> StandardTheme(const Lines &config, const QByteArray &section)
-{
-    if (section.isEmpty())
-        return std::nullopt;
-    const std::optional<Lines> entry = ReadTag(symposiumPart(config, "standart_theme"), section);
-    if (!entry || entry->isEmpty())
-        return std::nullopt;
-    return entry->first();
-}
-
-bool IsNoTeacherSection(const Lines &config, const QByteArray &section)
-{
-    const std::optional<Lines> codes = symposiumPart(config, "noteacher");
-    return codes && !section.isEmpty() && codes->contains(section);
-}
-
-void applySectionRules(WorkRecord &record, const Lines &config)
-{
-    if (const std::optional<QByteArray> theme = StandardTheme(config, record.section))
-        record.theme = *theme;
-    if (IsNoTeacherSection(config, record.section))
-        record.supervisors.clear();
-}
-
-MissingItem MissingMandatory(const WorkRecord &record, const Lines &config)
-{
-    if (record.group < 1)
-        return MissingItem::Group;
-    if (cp1251::trimControl(record.section).isEmpty())
-        return MissingItem::Section;
-    if (cp1251::trimControl(record.theme).isEmpty() && !StandardTheme(config, record.section))
-        return MissingItem::Theme;
-    if (record.authors.isEmpty())
-        return MissingItem::Author;
-    return MissingItem::None;
 }
 
 std::optional<WorkRecord> LoadWorkRecord(const QString &path)

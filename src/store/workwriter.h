@@ -40,24 +40,6 @@ struct WorkRecord
     QList<AttachmentRow> attachments;
 };
 
-// The first mandatory item that is missing, in the order the form moves to it.
-enum class MissingItem { None, Group, Section, Theme, Author };
-
-inline const QString kMandatoryMessage = QStringLiteral("Заполнены не все обязательные поля");
-
-// Group chosen, section chosen, a theme or one fixed for the section by the
-// configuration, at least one author.
-MissingItem MissingMandatory(const WorkRecord &record, const Lines &config);
-
-// First line of the configuration's standart_theme entry for the code; none when the
-// code has no entry or the entry is empty.
-std::optional<QByteArray> StandardTheme(const Lines &config, const QByteArray &section);
-// Whether the code is a line of the configuration's noteacher list.
-bool IsNoTeacherSection(const Lines &config, const QByteArray &section);
-// What the form does for a section: a fixed theme replaces the typed one, and a section
-// without supervisors drops them.
-void applySectionRules(WorkRecord &record, const Lines &config);
-
 // A work file read back as the form loads it: fields and records inside "data" inside
 // "w", and one stored row per f1, f2, ... naming this file. None without a "w" tag.
 // A group line that is not a whole number reads as 0. Throws IoError.

@@ -1,4 +1,5 @@
 #include "tool/common.h"
+#include "store/paths.h"
 
 #include "browse/printpage.h"
 #include "config/sectiontable.h"
@@ -25,8 +26,7 @@ QString baseArgument(const QString &arg)
     if (!QFileInfo(arg).isDir())
         throw UsageError{QStringLiteral("BASE: no such folder: %1").arg(arg)};
     // Rows name their files by full path, whatever folder the tool was started in.
-    const QString base = QDir(arg).absolutePath();
-    return base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    return withSlash(QDir(arg).absolutePath());
 }
 
 int groupOption(QStringList &args)

@@ -35,11 +35,7 @@ int cmdConfig(QStringList args)
         return 0;
     }
     if (what == QLatin1String("covered")) {
-        try {
-            return cmdConfigCovered(args);
-        } catch (const NotYet &) {
-            throw NotYet{QStringLiteral("config covered")};
-        }
+        return cmdConfigCovered(args);
     }
     throw UsageError{QStringLiteral("usage: lumo-tool %1").arg(QString::fromUtf8(synopsis))};
 }

@@ -1,8 +1,9 @@
 #include "tool/common.h"
 
 #include "config/config.h"
+#include "entry/entryrules.h"
 #include "store/linereader.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 #include "store/workwriter.h"
 
 #include <QFile>
@@ -155,7 +156,7 @@ int cmdWriteWork(QStringList args)
     const ConfigLines config = loadConfig();
     // What the form does before saving: a section's fixed theme, no supervisors where none are taken.
     applySectionRules(record, config);
-    const MissingItem missing = MissingMandatory(record, config);
+    const MissingItem missing = missingMandatory(record, config);
     if (missing != MissingItem::None)
         throw UsageError{QStringLiteral("%1: %2 (%3)").arg(args[0], kMandatoryMessage, missingName(missing))};
 

@@ -39,12 +39,6 @@ void printRaw(const QByteArray &bytes);
 // One tab-separated row; TAB and line breaks inside a field become blanks.
 void printRow(const QList<QByteArray> &cp1251Fields);
 
-// A subcommand whose part of the system is not built yet: exit status 2.
-struct NotYet
-{
-    QString command;
-};
-
 // The subcommands, grouped in files by the part of the system they expose.
 int cmdFindTag(QStringList args);      // cmd_tags.cpp
 int cmdReadTag(QStringList args);      // cmd_tags.cpp

@@ -90,9 +90,6 @@ int main(int argc, char **argv)
             const int rc = c.run(args);
             std::fflush(stdout);
             return rc;
-        } catch (const NotYet &e) {
-            const QByteArray what = e.command.isEmpty() ? QByteArray(c.name) : e.command.toUtf8();
-            std::fprintf(stderr, "lumo-tool: %s is not there yet\n", what.constData());
         } catch (const UsageError &e) {
             std::fprintf(stderr, "lumo-tool: %s\n", e.message.toUtf8().constData());
         } catch (const lumo::Error &e) {

@@ -7,6 +7,7 @@
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/tempfolder.h"
 #include "viewer/tfrmviewcd.h"
 #include "viewer/tfrmviewchild.h"
 #include "viewer/tfrmviewdistrict.h"

@@ -1,19 +1,11 @@
 #include "viewer/viewerstart.h"
+#include "store/paths.h"
 
 #include "store/tagged.h"
 
 #include <QFileInfo>
 
 namespace lumo {
-
-namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-} // namespace
 
 ViewerStart ChooseViewerStart(const QStringList &arguments, const QString &programFolder)
 {

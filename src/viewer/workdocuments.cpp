@@ -1,5 +1,6 @@
 #include "viewer/workdocuments.h"
 #include "store/leftovers.h"
+#include "store/paths.h"
 
 #include "platform/launcher.h"
 #include "platform/prompter.h"
@@ -14,11 +15,6 @@
 namespace lumo {
 
 namespace {
-
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 // "name(2).ext" for the second document of the same name.
 QString numberedName(const QString &name, int n)

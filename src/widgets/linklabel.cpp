@@ -1,5 +1,6 @@
 #include "widgets/linklabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace lumo {
@@ -15,6 +16,7 @@ LinkLabel::LinkLabel(const QString &text, const QColor &colour, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -22,6 +24,15 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->pos()))
         emit clicked();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 } // namespace lumo

@@ -5,8 +5,8 @@
 
 namespace lumo {
 
-// A label acting as a link: underlined, coloured, hand cursor, clicked on release of
-// the left button over it.
+// The one way to make a link label: underlined, coloured, hand cursor, clicked on release
+// of the left button over it, or with Enter or Space once Tab has reached it.
 class LinkLabel : public QLabel
 {
     Q_OBJECT
@@ -18,6 +18,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace lumo

@@ -22,6 +22,7 @@
 #include <memory>
 
 using namespace lumo;
+using lumo::test::FakeDialogRunner;
 using lumo::test::FakeLauncher;
 using lumo::test::FakePrompter;
 
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<Services> m_services;
     int m_ends = 0;
     QList<QDialog *> m_dialogs;
+    FakeDialogRunner m_runner;
 };
 
 void TestMainWindow::init()
@@ -118,10 +120,11 @@ std::unique_ptr<TfrmSchoolMain> TestMainWindow::makeWindow(const QString &progra
     MainWindowContext context;
     context.programFolder = programFolder.isEmpty() ? m_program->path() : programFolder;
     context.endProgram = [this] { ++m_ends; };
-    context.runDialog = [this](QDialog &d) {
+    m_runner.answer = [this](QDialog &d) {
         m_dialogs.append(&d);
         return 0;
     };
+    m_services->dialogs = &m_runner;
     return std::make_unique<TfrmSchoolMain>(*m_services, context);
 }
 

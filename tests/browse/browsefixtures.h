@@ -4,6 +4,7 @@
 // program writes (cp1251, CR LF).
 
 #include "store/cp1251.h"
+#include "testfiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,11 +16,6 @@
 
 namespace lumo::test {
 
-inline QByteArray cp(const QString &s)
-{
-    return *cp1251::fromUnicode(s);
-}
-
 struct WorkSpec
 {
     QString group = QStringLiteral("1");
@@ -28,15 +24,6 @@ struct WorkSpec
     QList<QStringList> authors; // each: surname, first name, patronymic, ... (up to 25)
     QString level = QStringLiteral("w");
 };
-
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
 
 inline void writeWork(const QString &path, const WorkSpec &w)
 {
@@ -62,7 +49,7 @@ inline void writeWork(const QString &path, const WorkSpec &w)
     }
     line(QStringLiteral("[/data]"));
     line(QStringLiteral("[/w]"));
-    writeBytes(path, t);
+    writeFile(path, t);
 }
 
 // An author with school (field 6) and form (field 7).
@@ -74,7 +61,7 @@ inline QStringList author(const QString &surname, const QString &name, const QSt
 
 inline void writeSchool(const QString &baseFolder, const QString &caption)
 {
-    writeBytes(baseFolder + QStringLiteral("info.ldx"),
+    writeFile(baseFolder + QStringLiteral("info.ldx"),
                cp(QStringLiteral("[level]\r\ns\r\n[/level]\r\n[data]\r\n%1\r\n[/data]\r\n").arg(caption)));
 }
 

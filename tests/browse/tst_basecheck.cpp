@@ -9,7 +9,7 @@
 #include "store/nominations.h"
 #include "store/schoolinfo.h"
 #include "store/workfile.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 #include "store/workwriter.h"
 #include "testfiles.h"
 

@@ -1,4 +1,5 @@
 #include "browse/basepage.h"
+#include "store/tempfolder.h"
 #include "widgets/groupchooser.h"
 #include "browse/tfrmsearch.h"
 #include "browse/tfrmviewsections.h"
@@ -31,6 +32,7 @@ class TestBasePage : public QObject
     FakePrompter *m_prompter = nullptr;
     FakeLauncher *m_launcher = nullptr;
     Services *m_services = nullptr;
+    FakeDialogRunner m_dialogs;
     BasePage *m_page = nullptr;
     ConfigLines m_config;
 
@@ -102,6 +104,8 @@ private slots:
         m_prompter = new FakePrompter;
         m_launcher = new FakeLauncher;
         m_services = new Services{*m_prompter, *m_launcher};
+        m_services->dialogs = &m_dialogs;
+        m_dialogs.answer = {};
         m_page = new BasePage(*m_services, m_program, m_base);
         m_page->resize(707, 439);
         m_page->show();
@@ -229,7 +233,7 @@ private slots:
         // A viewer.exe in the working directory that is no program: the module cannot take its configuration.
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(m_tmp->path());
-        writeBytes(m_tmp->path() + "/viewer.exe", "not a program");
+        writeFile(m_tmp->path() + "/viewer.exe", "not a program");
         QMetaObject::invokeMethod(m_page, "btn_viewClick");
         QDir::setCurrent(cwd);
         QCOMPARE(m_prompter->texts("error"), QStringList{QStringLiteral("Просмотр в данной версии невозможен")});
@@ -268,7 +272,7 @@ private slots:
         QTest::mouseClick(button("btn_edit"), Qt::LeftButton);
         QCOMPARE(m_launcher->calls[0].argument, g(2, 1));
         QCOMPARE(m_page->rowFiles(), QStringList{g(2, 2)});
-        QCOMPARE(readBytes(g(3, 2)), workBytes(moved)); // LumoDataFile(1) of group 3 is another work
+        QCOMPARE(readFile(g(3, 2)), workBytes(moved)); // LumoDataFile(1) of group 3 is another work
     }
 
     void deleteAsksAndRefills()
@@ -343,8 +347,8 @@ private slots:
         select({1});
         const QString kept = m_page->selectedFiles().first();
         // A work deleted in the search window leaves the main list too.
-        m_page->setModalRunner([&](QDialog &) { QFile::remove(g(2, 1)); });
-        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "linkActivated", Q_ARG(QString, "#"));
+        m_dialogs.answer = [&](QDialog &) { QFile::remove(g(2, 1)); return 0; };
+        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "clicked");
         QCOMPARE(m_page->rowFiles().size(), 2);
         QVERIFY(!m_page->rowFiles().contains(g(2, 1)));
         QCOMPARE(m_page->selectedFiles(), QStringList{kept});
@@ -427,9 +431,9 @@ private slots:
     {
         m_page->open(m_config);
         QStringList shown;
-        m_page->setModalRunner([&](QDialog &d) { shown << d.windowTitle(); });
-        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "linkActivated", Q_ARG(QString, "#"));
-        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_sections"), "linkActivated", Q_ARG(QString, "#"));
+        m_dialogs.answer = [&](QDialog &d) { shown << d.windowTitle(); return 0; };
+        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_search"), "clicked");
+        QMetaObject::invokeMethod(m_page->findChild<QLabel *>("lbl_sections"), "clicked");
         QCOMPARE(shown, (QStringList{QStringLiteral("Поиск"), QStringLiteral("Работа секций")}));
         QCOMPARE(m_page->searchWindow()->baseFolder(), m_base);
         QCOMPARE(m_page->sectionsWindow()->programFolder(), m_program);

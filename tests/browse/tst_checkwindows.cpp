@@ -8,7 +8,8 @@
 #include "platform/services.h"
 #include "store/cp1251.h"
 #include "store/nominations.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
+#include "widgets/linklabel.h"
 #include "workfixture.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ public:
     QByteArray page;
     Result print(QWidget *, const QString &pagePath) override
     {
-        page = readBytes(pagePath);
+        page = readFile(pagePath);
         return {Outcome::Printed, QString()};
     }
 };
@@ -61,14 +62,15 @@ class TestCheckWindows : public QObject
     FakeLauncher m_launcher;
     RecordingPrinter m_printer;
     std::unique_ptr<Services> m_services;
+    FakeDialogRunner m_dialogs;
     std::unique_ptr<BasePage> m_page;
     std::function<void(QDialog &)> m_inWindow;
 
     void openFromPage(const char *link)
     {
-        QLabel *label = m_page->findChild<QLabel *>(QString::fromLatin1(link));
+        auto *label = m_page->findChild<LinkLabel *>(QString::fromLatin1(link));
         QVERIFY(label);
-        emit label->linkActivated(QStringLiteral("#"));
+        emit label->clicked();
     }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(QString::fromLatin1(name)); }
     static int rowWith(QTableWidget *t, const QString &file, const QString &textStart)
@@ -90,11 +92,13 @@ private slots:
         m_launcher.calls.clear();
         m_services.reset(new Services{m_prompter, m_launcher, nullptr, &m_printer});
         m_page.reset(new BasePage(*m_services, m_program, m_base));
-        m_page->setModalRunner([this](QDialog &d) {
+        m_services->dialogs = &m_dialogs;
+        m_dialogs.answer = [this](QDialog &d) {
             d.show();
             m_inWindow(d);
             d.close();
-        });
+            return d.result();
+        };
         m_page->open(LoadConfig().value());
     }
 
@@ -141,12 +145,12 @@ private slots:
             auto &check = static_cast<TfrmCheckBase &>(d);
             m_prompter.saveNames.enqueue(saved);
             QTest::mouseClick(button(&d, "btn_save"), Qt::LeftButton);
-            QCOMPARE(QString::fromUtf8(readBytes(saved)), CheckReportText(check.result(), m_base));
+            QCOMPARE(QString::fromUtf8(readFile(saved)), CheckReportText(check.result(), m_base));
             QTest::mouseClick(button(&d, "btn_print"), Qt::LeftButton);
             QCOMPARE(m_printer.page, CheckReportHtml(check.result(), m_base));
         };
         openFromPage("lbl_check");
-        QVERIFY(QString::fromUtf8(readBytes(saved)).contains(QStringLiteral("  - Нет сведений об учебном заведении")));
+        QVERIFY(QString::fromUtf8(readFile(saved)).contains(QStringLiteral("  - Нет сведений об учебном заведении")));
         QVERIFY(m_printer.page.contains(cp("Не указан научный руководитель")));
     }
 

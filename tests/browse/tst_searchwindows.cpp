@@ -65,6 +65,7 @@ class TestSearchWindows : public QObject
     QString m_program;
     FakePrompter m_prompter;
     FakeLauncher m_launcher;
+    FakeDialogRunner m_dialogs;
     std::unique_ptr<PdfHtmlPrinter> m_printer;
     std::unique_ptr<Services> m_services;
 
@@ -108,6 +109,8 @@ private slots:
         QDir::setCurrent(m_dir.path());
         m_printer = std::make_unique<PdfHtmlPrinter>(m_dir.path() + QStringLiteral("/print.pdf"));
         m_services = std::make_unique<Services>(Services{m_prompter, m_launcher});
+        m_services->dialogs = &m_dialogs;
+        m_dialogs.answer = {};
         m_services->htmlPrinter = m_printer.get();
     }
 
@@ -247,7 +250,7 @@ private slots:
         QCOMPARE(m_prompter.texts(QStringLiteral("information")), QStringList{QStringLiteral("Ничего не выбрано")});
 
         QStringList shown;
-        w->setModalRunner([&](QDialog &d) {
+        m_dialogs.answer = [&](QDialog &d) {
             if (auto *g = qobject_cast<TfrmGramot *>(&d)) {
                 shown << g->shownWorkFile();
                 return int(QDialog::Rejected);
@@ -260,7 +263,7 @@ private slots:
             child<QLineEdit>(n, "edt_score")->setText(QStringLiteral("5"));
             n->btn_okClick();
             return n->result();
-        });
+        };
         child<QComboBox>(w.get(), "cb_group")->setCurrentIndex(2);
         selectRows(lv, {1});
         w->btn_viewClick();
@@ -305,7 +308,7 @@ private slots:
         QCOMPARE(names(w->rowFiles(), m_base), (QStringList{"2/LumoDataFile(1).ldx", "x/3/work.ldx"}));
 
         // A file that lost its w tag leaves the list, without a refill, and stays on disk.
-        m_launcher.onRun = [](const QString &, const QString &file) { writeBytes(file, "[level]\r\nw\r\n[/level]\r\n"); };
+        m_launcher.onRun = [](const QString &, const QString &file) { writeFile(file, "[level]\r\nw\r\n[/level]\r\n"); };
         writeWork(path("2/LumoDataFile(2).ldx"), WorkSpec{QStringLiteral("2"), QStringLiteral("2.1"), QStringLiteral("Опыты новые"), {}, QStringLiteral("w")});
         selectRows(lv, {0});
         w->btn_editClick();
@@ -349,7 +352,7 @@ private slots:
         auto *edt = child<QLineEdit>(w.get(), "edt_sect");
         QCOMPARE(edt->text(), QStringLiteral("Нажмите ссылку изменить..."));
         QVERIFY(!child<QTableWidget>(w.get(), "lv")->isEnabled());
-        w->setModalRunner([&](QDialog &d) {
+        m_dialogs.answer = [&](QDialog &d) {
             auto *c = qobject_cast<TfrmChooseViewSections *>(&d);
             c->FormActivate();
             QTreeWidgetItem *item = c->tree()->topLevelItem(root - 1);
@@ -358,7 +361,7 @@ private slots:
             item->setSelected(true);
             c->btn_okClick();
             return c->result();
-        });
+        };
         w->lbl_changeClick();
         QCOMPARE(edt->text(), field);
         QCOMPARE(names(w->rowFiles(), m_base), files);
@@ -380,10 +383,10 @@ private slots:
         }());
         // The export puts the listed works together, then asks for the destination.
         bool askedDestination = false;
-        w->setModalRunner([&](QDialog &d) {
+        m_dialogs.answer = [&](QDialog &d) {
             askedDestination = qobject_cast<TfrmChoosePath *>(&d) != nullptr;
             return int(QDialog::Rejected);
-        });
+        };
         w->btn_exportClick();
         QVERIFY(askedDestination);
         QCOMPARE(ListFiles(DatabaseSender::stagingFolder()).size(), w->rowFiles().size());

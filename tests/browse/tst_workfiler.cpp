@@ -4,6 +4,7 @@
 #include "fulldisk.h"
 #include "store/database.h"
 #include "store/qtcompat.h"
+#include "store/tempfolder.h"
 #include "workfixture.h"
 
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ class TestWorkFiler : public QObject
     {
         m_launcher.onRun = [bytes](const QString &, const QString &arg) {
             if (!bytes.isEmpty())
-                writeBytes(arg, bytes);
+                writeFile(arg, bytes);
         };
     }
     QString g(int n, int k) const { return GroupFolder(m_base, n) + QStringLiteral("LumoDataFile(%1).ldx").arg(k); }
@@ -59,7 +60,7 @@ private slots:
         w.group = "3";
         moduleSaves(workBytes(w));
         QCOMPARE(filer().addWork(), g(3, 1));
-        QCOMPARE(readBytes(g(3, 1)), workBytes(w));
+        QCOMPARE(readFile(g(3, 1)), workBytes(w));
         QVERIFY(!QFileInfo::exists(TempWorkFile()));
         QCOMPARE(m_launcher.calls.size(), 1);
         QCOMPARE(m_launcher.calls[0].path, m_program + "pupil.exe");
@@ -80,7 +81,7 @@ private slots:
         w.theme = "work 4";
         moduleSaves(workBytes(w));
         QCOMPARE(filer().addWork(), g(2, 2));
-        QCOMPARE(readBytes(g(2, 2)), workBytes(w));
+        QCOMPARE(readFile(g(2, 2)), workBytes(w));
     }
 
     void addDeletesALeftOverTemporaryFile()
@@ -126,12 +127,12 @@ private slots:
         if (fullDisk)
             disk = std::make_unique<FullDisk>(m_base.chopped(1));
         else
-            writeBytes(m_base + "5", "a file where the group folder should be");
+            writeFile(m_base + "5", "a file where the group folder should be");
         WorkSpec w;
         w.group = "5";
         const QByteArray bytes = workBytes(w);
         m_launcher.onRun = [&](const QString &, const QString &arg) {
-            writeBytes(arg, bytes);
+            writeFile(arg, bytes);
             if (disk)
                 disk->fill();
         };
@@ -145,7 +146,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(g(5, 1))); // nothing partial or empty filed
         moduleSaves(QByteArray());
         filer().addWork();
-        QCOMPARE(readBytes(kept), bytes);
+        QCOMPARE(readFile(kept), bytes);
     }
 
     void moduleHookSurroundsTheRun()
@@ -163,12 +164,12 @@ private slots:
         // pupil.exe of the test: a script that writes the prepared work to its argument.
         WorkSpec w;
         w.group = "4";
-        writeBytes(m_program + "pupil.exe.src", workBytes(w));
-        writeBytes(m_program + "pupil.exe", "#!/bin/sh\ncat \"$0.src\" > \"$1\"\n");
+        writeFile(m_program + "pupil.exe.src", workBytes(w));
+        writeFile(m_program + "pupil.exe", "#!/bin/sh\ncat \"$0.src\" > \"$1\"\n");
         QFile::setPermissions(m_program + "pupil.exe", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_launcher.reallyRun = true;
         QCOMPARE(filer().addWork(), g(4, 1));
-        QCOMPARE(readBytes(g(4, 1)), workBytes(w));
+        QCOMPARE(readFile(g(4, 1)), workBytes(w));
     }
 
     void importSkipsSilentlyAndFilesTheNew()
@@ -177,7 +178,7 @@ private slots:
         WorkSpec stored;
         writeWork(g(2, 1), stored);
         writeWork(in + "dup.ldx", stored);
-        writeBytes(in + "school.ldx", schoolBytes());
+        writeFile(in + "school.ldx", schoolBytes());
         WorkSpec abc;
         abc.group = "abc";
         writeWork(in + "abc.ldx", abc);
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(r[2].outcome, WorkFiler::ImportOutcome::NoGroup);
         QCOMPARE(r[3].outcome, WorkFiler::ImportOutcome::Filed);
         QCOMPARE(r[3].path, g(2, 2));
-        QCOMPARE(readBytes(g(2, 2)), workBytes(fresh));
+        QCOMPARE(readFile(g(2, 2)), workBytes(fresh));
         QVERIFY(QFileInfo::exists(in + "new.ldx")); // the source stays
         QCOMPARE(ListFiles(GroupFolder(m_base, 2)).size(), 2);
 
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(r.size(), 2);
         QCOMPARE(r[0].outcome, WorkFiler::ImportOutcome::ReadFailed);
         QCOMPARE(r[1].outcome, WorkFiler::ImportOutcome::Filed);
-        QCOMPARE(readBytes(g(2, 1)), workBytes(WorkSpec()));
+        QCOMPARE(readFile(g(2, 1)), workBytes(WorkSpec()));
         QCOMPARE(m_prompter.calls.size(), 2);
         QCOMPARE(m_prompter.texts("error"),
                  QStringList{QStringLiteral("Добавлено работ: 1.\nПропущено, так как уже есть в базе: 0.\n\n"
@@ -244,7 +245,7 @@ private slots:
         QCOMPARE(r.outcome, WorkFiler::EditOutcome::Moved);
         QCOMPARE(r.path, g(3, 4));
         QCOMPARE(m_launcher.calls[0].argument, g(2, 4));
-        QCOMPARE(readBytes(g(3, 4)), workBytes(moved));
+        QCOMPARE(readFile(g(3, 4)), workBytes(moved));
         QVERIFY(!QFileInfo::exists(g(2, 4)));
         QCOMPARE(GroupListFiles(m_base, 2), QStringList{g(2, 1)});
         QCOMPARE(GroupListRows(config, m_base, 3).size(), 1);
@@ -263,17 +264,17 @@ private slots:
         moduleSaves(workBytes(moved));
         const WorkFiler::EditResult r = filer().editWork({g(2, 1)}, MoveTarget::BaseGroupFolder);
         QCOMPARE(r.path, g(3, 2));
-        QCOMPARE(readBytes(g(3, 1)), workBytes(other));
-        QCOMPARE(readBytes(g(3, 2)), workBytes(moved));
+        QCOMPARE(readFile(g(3, 1)), workBytes(other));
+        QCOMPARE(readFile(g(3, 2)), workBytes(moved));
     }
 
     void editWithNothingSaved()
     {
         writeWork(g(2, 1));
-        const QByteArray before = readBytes(g(2, 1));
+        const QByteArray before = readFile(g(2, 1));
         moduleSaves(QByteArray());
         QCOMPARE(filer().editWork({g(2, 1)}, MoveTarget::BaseGroupFolder).outcome, WorkFiler::EditOutcome::Kept);
-        QCOMPARE(readBytes(g(2, 1)), before);
+        QCOMPARE(readFile(g(2, 1)), before);
     }
 
     void editBesideOwnFolder()
@@ -293,7 +294,7 @@ private slots:
     void editWhenTheWorkIsGone()
     {
         writeWork(g(2, 1));
-        m_launcher.onRun = [](const QString &, const QString &arg) { writeBytes(arg, schoolBytes()); };
+        m_launcher.onRun = [](const QString &, const QString &arg) { writeFile(arg, schoolBytes()); };
         QCOMPARE(filer().editWork({g(2, 1)}, MoveTarget::BaseGroupFolder).outcome, WorkFiler::EditOutcome::Gone);
         QVERIFY(QFileInfo::exists(g(2, 1))); // nothing is deleted
     }
@@ -301,13 +302,13 @@ private slots:
     void editWithFailedMoveStays()
     {
         writeWork(g(2, 1));
-        writeBytes(m_base + "7", "blocker");
+        writeFile(m_base + "7", "blocker");
         WorkSpec moved;
         moved.group = "7";
         moduleSaves(workBytes(moved));
         QCOMPARE(filer().editWork({g(2, 1)}, MoveTarget::BaseGroupFolder).outcome, WorkFiler::EditOutcome::MoveFailed);
         QCOMPARE(m_prompter.texts("error"), QStringList{QStringLiteral("Невозможно записать файл")});
-        QCOMPARE(readBytes(g(2, 1)), workBytes(moved));
+        QCOMPARE(readFile(g(2, 1)), workBytes(moved));
     }
 
     void nothingSelected()

@@ -100,14 +100,14 @@ private slots:
     void rowOfAWorkMissingFields()
     {
         const QString path = m_tmp.path() + "/bare.ldx";
-        writeBytes(path, "[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[a1]\r\nSMITH\r\n[/a1]\r\n[/data]\r\n[/w]\r\n");
+        writeFile(path, "[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[a1]\r\nSMITH\r\n[/a1]\r\n[/data]\r\n[/w]\r\n");
         const std::optional<WorkRow> r = ReadWorkRow(m_config, path);
         QVERIFY(r);
         QCOMPARE(r->group, QByteArray());
         QCOMPARE(r->section, QByteArray());
         QCOMPARE(r->participant, QByteArray("SMITH"));
         QCOMPARE(r->work, QByteArray());
-        writeBytes(path, schoolBytes());
+        writeFile(path, schoolBytes());
         QVERIFY(!ReadWorkRow(m_config, path));
     }
 
@@ -117,7 +117,7 @@ private slots:
         writeWork(base + "info.ldx");             // directly in the base: never listed
         writeWork(base + "2/LumoDataFile(2).ldx");
         writeWork(base + "2/LumoDataFile(1).ldx");
-        writeBytes(base + "2/LumoDataFile(3).ldx", schoolBytes()); // no w: left out
+        writeFile(base + "2/LumoDataFile(3).ldx", schoolBytes()); // no w: left out
         writeWork(base + "2/deeper/LumoDataFile(1).ldx");
         writeWork(base + "10/LumoDataFile(1).ldx");
         writeWork(base + "extra/x.ldx");          // any name counts for all groups

@@ -154,7 +154,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString base = dir.path() + QLatin1Char('/');
-        writeBytes(base + QStringLiteral("comments.ldx"),
+        writeFile(base + QStringLiteral("comments.ldx"),
                    "no key line\r\nabcdef0123456789abcdef0123456789=1;2;0\r\nABCDEF0123456789ABCDEF0123456789=4;9;1\r\n");
         const NominationIndex index(base);
         QCOMPARE(index.value("ABCDEF0123456789ABCDEF0123456789"), QByteArray("1;2;0"));

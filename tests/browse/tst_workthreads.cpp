@@ -6,7 +6,7 @@
 #include "store/errors.h"
 #include "store/linereader.h"
 #include "store/nominations.h"
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 #include "testfiles.h"
 
 #include <QFile>

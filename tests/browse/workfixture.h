@@ -2,6 +2,7 @@
 // Small work files in the tagged layout of the data-entry program, for tests.
 
 #include "store/cp1251.h"
+#include "testfiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,11 +12,6 @@
 #include <QString>
 
 namespace lumo::test {
-
-inline QByteArray cp(const char *utf8)
-{
-    return cp1251::fromUnicode(QString::fromUtf8(utf8)).value_or(QByteArray("?"));
-}
 
 struct WorkSpec
 {
@@ -56,23 +52,9 @@ inline QByteArray workBytes(const WorkSpec &w)
     return out;
 }
 
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 inline void writeWork(const QString &path, const WorkSpec &w = WorkSpec())
 {
-    writeBytes(path, workBytes(w));
+    writeFile(path, workBytes(w));
 }
 
 // A file in the tagged format that is no work (the school information file's level).

@@ -1,6 +1,7 @@
 #include "config/config.h"
 #include "config/datafolder.h"
 #include "store/templatesfile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,17 +11,7 @@
 #include <unistd.h>
 
 using namespace lumo;
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+using lumo::test::writeFile;
 
 class TestDataFolder : public QObject
 {

@@ -1,12 +1,14 @@
 #include "config/builtin.h"
 #include "config/carrier.h"
 #include "config/config.h"
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 #include "config/run.h"
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"
 #include "fakes.h"
+#include "store/tempfolder.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,12 +28,6 @@ const char kNoGroup3[] =
     "[group2]\r\n[caption]\r\nG2\r\n[/caption]\r\n[description]\r\nD2\r\n[/description]\r\n[/group2]\r\n"
     "[group4]\r\n[caption]\r\nG4\r\n[/caption]\r\n[description]\r\nD4\r\n[/description]\r\n[/group4]\r\n"
     "[/groups]\r\n";
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
@@ -77,7 +73,7 @@ class TestModules : public QObject
 
     void checkModule(const QString &file, const QByteArray &expectedConfig)
     {
-        const QByteArray bytes = readAll(file);
+        const QByteArray bytes = test::readFile(file);
         QVERIFY(bytes.startsWith("\x7f" "ELF"));
         QCOMPARE(readConfigTrailer(bytes), std::optional<QByteArray>(expectedConfig));
         QCOMPARE(readConfigTrailerOfFile(file), std::optional<QByteArray>(expectedConfig));
@@ -134,7 +130,7 @@ private slots:
         QCOMPARE(currentConfigBytes(), expected);
         QVERIFY(WriteModule(ModuleKind(kind), path(QStringLiteral("out.exe"))));
         checkModule(path(QStringLiteral("out.exe")), expected);
-        QCOMPARE(stripConfigTrailer(readAll(path(QStringLiteral("out.exe")))), builtinModuleImage(ModuleKind(kind)));
+        QCOMPARE(stripConfigTrailer(test::readFile(path(QStringLiteral("out.exe")))), builtinModuleImage(ModuleKind(kind)));
     }
 
     void emptyConfigTxtIsCarriedAsItIs()
@@ -153,7 +149,7 @@ private slots:
 
     void localModuleReplacesOldTrailer()
     {
-        const QByteArray program = readAll(QStringLiteral(LUMO_BIN_DIR "/pupil"));
+        const QByteArray program = test::readFile(QStringLiteral(LUMO_BIN_DIR "/pupil"));
         QVERIFY(program.startsWith("\x7f" "ELF"));
         // A local pupil.exe that was itself written earlier, with an old configuration.
         const QByteArray local = withConfigTrailer(program, "[old]\r\nstale\r\n[/old]\r\n");
@@ -161,7 +157,7 @@ private slots:
         QVERIFY(writeAll(kConfigFileName, kNoGroup3));
         QVERIFY(WriteModule(ModuleKind::Entry, path(QStringLiteral("Signup.exe"))));
         checkModule(path(QStringLiteral("Signup.exe")), kNoGroup3);
-        const QByteArray written = readAll(path(QStringLiteral("Signup.exe")));
+        const QByteArray written = test::readFile(path(QStringLiteral("Signup.exe")));
         QCOMPARE(stripConfigTrailer(written), program);
         QVERIFY(!written.contains("stale"));
     }
@@ -173,7 +169,7 @@ private slots:
         QVERIFY(!WriteModule(ModuleKind::Entry, path(QStringLiteral("out.exe"))));
         QVERIFY(!QFile::exists(path(QStringLiteral("out.exe"))));
         // The source is left alone.
-        QCOMPARE(readAll(QStringLiteral("pupil.exe")), QByteArray("this is no program\r\n"));
+        QCOMPARE(test::readFile(QStringLiteral("pupil.exe")), QByteArray("this is no program\r\n"));
     }
 
     void targetFolderMissing()
@@ -268,7 +264,7 @@ private slots:
         QCOMPARE(launcher.calls[0].kind, QStringLiteral("document"));
         QCOMPARE(launcher.calls[0].path, copy);
         QVERIFY(!builtinHelp(QStringLiteral("School")).isEmpty());
-        QCOMPARE(readAll(copy), builtinHelp(QStringLiteral("School")));
+        QCOMPARE(test::readFile(copy), builtinHelp(QStringLiteral("School")));
         QVERIFY(QFile::remove(copy));
     }
 

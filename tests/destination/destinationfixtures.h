@@ -4,6 +4,7 @@
 #include "destination/tfrmchoosepath.h"
 #include "platform/cdburner.h"
 #include "platform/removabledrives.h"
+#include "testfiles.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -69,20 +70,6 @@ T *child(QWidget *w, const char *name)
     if (!c)
         qFatal("no child %s", name);
     return c;
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 // A work file of the data-entry program's layout; the theme tells works apart.

@@ -206,7 +206,7 @@ private slots:
 
     void writeToCdHandsOverFilesOnly()
     {
-        writeBytes(tmp(QStringLiteral("one.txt")), "1");
+        writeFile(tmp(QStringLiteral("one.txt")), "1");
         QString reason;
         QVERIFY(WriteToCD(&m_burner, QStringList{tmp(QStringLiteral("one.txt")), m_dir.path() + QLatin1Char('/')}, &reason));
         QCOMPARE(m_burner.burned, QStringList{tmp(QStringLiteral("one.txt"))});

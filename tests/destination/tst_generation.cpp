@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "platform/xorrisoburner.h"
 #include "store/database.h"
+#include "store/tempfolder.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ class TestGeneration : public QObject
     QTemporaryDir m_dir;
     FakePrompter m_prompter;
     FakeLauncher m_launcher;
+    FakeDialogRunner m_dialogs;
     FakeRemovableDrives m_drives;
     FakeCdBurner m_fakeBurner;
     std::unique_ptr<Services> m_services;
@@ -39,7 +41,9 @@ class TestGeneration : public QObject
 
     void generate(TfrmChoosePath &d, DialogAnswer answer)
     {
-        EntryGenerator(d, m_prompter, answering(std::move(answer))).generate();
+        m_dialogs.answer = answering(std::move(answer));
+        m_services->dialogs = &m_dialogs;
+        EntryGenerator(d, *m_services).generate();
     }
 
     static bool carriesCurrentConfig(const QString &path)
@@ -58,6 +62,7 @@ private slots:
 
     void init()
     {
+        m_dialogs.answer = {};
         m_prompter.calls.clear();
         m_drives.drives.clear();
         m_fakeBurner = FakeCdBurner();
@@ -68,11 +73,11 @@ private slots:
     {
         auto d = dialog(&m_fakeBurner);
         const QString target = tmp(QStringLiteral("out/Signup.exe"));
-        writeBytes(target, "an older program");
+        writeFile(target, "an older program");
         generate(*d, pickFolder(tmp(QStringLiteral("out"))));
         QVERIFY(carriesCurrentConfig(target));
         QVERIFY(QFileInfo(target).isExecutable());
-        QCOMPARE(readBytes(tmp(QStringLiteral("out/Signup.html"))), FormPage(currentConfigBytes()));
+        QCOMPARE(readFile(tmp(QStringLiteral("out/Signup.html"))), FormPage(currentConfigBytes()));
         QVERIFY(m_prompter.calls.isEmpty());
     }
 
@@ -123,14 +128,14 @@ private slots:
         // Another user of the computer may have put a link of that name into the shared
         // temporary folder.
         const QString victim = tmp(QStringLiteral("victim.txt"));
-        writeBytes(victim, "precious");
+        writeFile(victim, "precious");
         const QString planted = TempFolder() + QStringLiteral("Signup.exe");
         QFile::remove(planted);
         QVERIFY(QFile::link(victim, planted));
         auto d = dialog(&m_fakeBurner);
         generate(*d, pickCd());
         QFile::remove(planted);
-        QCOMPARE(readBytes(victim), QByteArray("precious"));
+        QCOMPARE(readFile(victim), QByteArray("precious"));
         QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList());
         QCOMPARE(m_fakeBurner.burned.size(), 2);
         QCOMPARE(QFileInfo(m_fakeBurner.burned[0]).fileName(), QStringLiteral("Signup.exe"));
@@ -167,7 +172,7 @@ private slots:
     {
         QFETCH(bool, toDisc);
         QFETCH(QStringList, errors);
-        writeBytes(tmp(QStringLiteral("pupil.exe")), "not a program");
+        writeFile(tmp(QStringLiteral("pupil.exe")), "not a program");
         auto d = dialog(&m_fakeBurner);
         QDir().mkpath(tmp(QStringLiteral("bad")));
         generate(*d, toDisc ? pickCd() : pickFolder(tmp(QStringLiteral("bad"))));
@@ -198,9 +203,10 @@ private slots:
         context.programFolder = tmp(QStringLiteral("program"));
         context.endProgram = [] {};
         auto answer = answering(pickFolder(tmp(QStringLiteral("fromMain"))));
-        context.runDialog = [&](QDialog &dlg) {
+        m_dialogs.answer = [&](QDialog &dlg) {
             return qobject_cast<TfrmChoosePath *>(&dlg) ? answer(dlg) : int(QDialog::Rejected);
         };
+        m_services->dialogs = &m_dialogs;
         TfrmSchoolMain main(*m_services, context);
         main.lbl_generateClick();
         QVERIFY(carriesCurrentConfig(tmp(QStringLiteral("fromMain/Signup.exe"))));

@@ -22,7 +22,7 @@ class TestPlatformDrives : public QObject
     // A block-device tree: a disk folder with its "removable" flag and partition folders.
     void disk(const QString &name, bool removable, const QStringList &partitions = {})
     {
-        writeBytes(tmp(QStringLiteral("sys/block/") + name + QStringLiteral("/removable")), removable ? "1\n" : "0\n");
+        writeFile(tmp(QStringLiteral("sys/block/") + name + QStringLiteral("/removable")), removable ? "1\n" : "0\n");
         for (const QString &p : partitions)
             QDir().mkpath(tmp(QStringLiteral("sys/block/") + name + QLatin1Char('/') + p));
     }
@@ -46,7 +46,7 @@ private slots:
         mounts += "/dev/sdc " + media.toUtf8() + "card exfat rw 0 0\n"; // mounted twice: listed once
         mounts += "/dev/sr0 " + media.toUtf8() + "second iso9660 ro 0 0\n";
         mounts += "/dev/mapper/x " + media.toUtf8() + "second ext4 rw 0 0\n";
-        writeBytes(tmp(QStringLiteral("mounts")), mounts);
+        writeFile(tmp(QStringLiteral("mounts")), mounts);
 
         const MountsRemovableDrives drives(tmp(QStringLiteral("mounts")), tmp(QStringLiteral("sys/block")));
         QStringList roots;
@@ -117,7 +117,7 @@ private slots:
         XorrisoBurner burner(device, program);
         QVERIFY(burner.BurnerDrive().isEmpty());
         QCOMPARE(burner.unavailableReason(), reason);
-        writeBytes(tmp(QStringLiteral("f.txt")), "x");
+        writeFile(tmp(QStringLiteral("f.txt")), "x");
         QVERIFY(burner.AddFile(tmp(QStringLiteral("f.txt"))));
         QVERIFY(!burner.StartBurn());
         QCOMPARE(burner.lastError(), reason);
@@ -134,9 +134,9 @@ private slots:
             QSKIP("xorriso is not installed");
         QCOMPARE(burner.BurnerDrive(), QStringLiteral("stdio:") + iso);
 
-        writeBytes(tmp(QStringLiteral("src/a.txt")), "first");
-        writeBytes(tmp(QStringLiteral("src/b.txt")), "second");
-        writeBytes(tmp(QStringLiteral("other/a.txt")), "same name");
+        writeFile(tmp(QStringLiteral("src/a.txt")), "first");
+        writeFile(tmp(QStringLiteral("src/b.txt")), "second");
+        writeFile(tmp(QStringLiteral("other/a.txt")), "same name");
         QVERIFY(!burner.AddFile(tmp(QStringLiteral("src/"))));
         QVERIFY(!burner.AddFile(tmp(QStringLiteral("missing.txt"))));
         QVERIFY(burner.AddFile(tmp(QStringLiteral("src/a.txt"))));
@@ -154,7 +154,7 @@ private slots:
         const QString out = tmp(QStringLiteral("extracted"));
         QVERIFY(extractImage(iso, out));
         QCOMPARE(treeOf(out), (QStringList{QStringLiteral("a.txt"), QStringLiteral("deep/b.txt")}));
-        QCOMPARE(readBytes(out + QStringLiteral("/a.txt")), QByteArray("first"));
+        QCOMPARE(readFile(out + QStringLiteral("/a.txt")), QByteArray("first"));
     }
 
     void failedWriteIsReported()
@@ -163,7 +163,7 @@ private slots:
                              QStandardPaths::findExecutable(QStringLiteral("xorriso")));
         if (!burner.unavailableReason().isEmpty())
             QSKIP("xorriso is not installed");
-        writeBytes(tmp(QStringLiteral("f.txt")), "x");
+        writeFile(tmp(QStringLiteral("f.txt")), "x");
         QVERIFY(burner.AddFile(tmp(QStringLiteral("f.txt"))));
         QVERIFY(burner.StartBurn());
         QTRY_VERIFY_WITH_TIMEOUT(!burner.IsBurning(), 60000);
@@ -205,10 +205,10 @@ private slots:
         const QString iso = tmp(QStringLiteral("multi.iso"));
         XorrisoBurner burner(QStringLiteral("stdio:") + iso, xorriso);
         QCOMPARE(burner.sessionCount(), 0);
-        writeBytes(tmp(QStringLiteral("one/old.txt")), "old");
-        writeBytes(tmp(QStringLiteral("one/Signup.exe")), "\x7f" "ELF");
-        writeBytes(tmp(QStringLiteral("two/new.txt")), "new");
-        writeBytes(tmp(QStringLiteral("two/Viewer.exe")), "\x7f" "ELF");
+        writeFile(tmp(QStringLiteral("one/old.txt")), "old");
+        writeFile(tmp(QStringLiteral("one/Signup.exe")), "\x7f" "ELF");
+        writeFile(tmp(QStringLiteral("two/new.txt")), "new");
+        writeFile(tmp(QStringLiteral("two/Viewer.exe")), "\x7f" "ELF");
         QFile::setPermissions(tmp(QStringLiteral("two/new.txt")), QFile::ReadOwner | QFile::WriteOwner);
         for (const QStringList &write : {QStringList{QStringLiteral("one/old.txt"), QStringLiteral("one/Signup.exe")},
                                          QStringList{QStringLiteral("two/new.txt"), QStringLiteral("two/Viewer.exe")}}) {

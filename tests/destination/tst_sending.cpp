@@ -23,6 +23,7 @@ class TestSending : public QObject
     QTemporaryDir m_dir;
     FakePrompter m_prompter;
     FakeLauncher m_launcher;
+    FakeDialogRunner m_dialogs;
     FakeRemovableDrives m_drives;
     FakeCdBurner m_fakeBurner;
     std::unique_ptr<Services> m_services;
@@ -40,7 +41,9 @@ class TestSending : public QObject
 
     DatabaseSender sender(TfrmChoosePath &d, DialogAnswer answer)
     {
-        return DatabaseSender(d, m_prompter, answering(std::move(answer)));
+        m_dialogs.answer = answering(std::move(answer));
+        m_services->dialogs = &m_dialogs;
+        return DatabaseSender(d, *m_services);
     }
 
     QStringList works() const
@@ -59,10 +62,10 @@ class TestSending : public QObject
     // extract it into documents/N/.
     static void withDocument(const QString &work)
     {
-        QByteArray bytes = readBytes(work);
+        QByteArray bytes = readFile(work);
         bytes.replace("[/data]\r\n[/w]\r\n", "[/data]\r\n[files]\r\n[f1]\r\n[name]\r\nnote\r\n[/name]\r\n[data]\r\n"
                                           "414243\r\n[/data]\r\n[/f1]\r\n[/files]\r\n[/w]\r\n");
-        writeBytes(work, bytes);
+        writeFile(work, bytes);
     }
 
     // A sent database or an export carries its pages for a browser as well.
@@ -77,9 +80,9 @@ class TestSending : public QObject
     void verifyExport(const QString &folder)
     {
         QCOMPARE(treeOf(folder), exportFiles());
-        QCOMPARE(readBytes(folder + QStringLiteral("/Autorun.inf")), QByteArray("[open]\r\nopen=viewer.exe\r\nicon=viewer.exe\r\n"));
+        QCOMPARE(readFile(folder + QStringLiteral("/Autorun.inf")), QByteArray("[open]\r\nopen=viewer.exe\r\nicon=viewer.exe\r\n"));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(readBytes(folder + QStringLiteral("/LumoDataFile(%1).ldx").arg(i + 1)), readBytes(works()[i]));
+            QCOMPARE(readFile(folder + QStringLiteral("/LumoDataFile(%1).ldx").arg(i + 1)), readFile(works()[i]));
         QCOMPARE(readConfigTrailerOfFile(folder + QStringLiteral("/Viewer.exe")).value_or(QByteArray()), currentConfigBytes());
     }
 
@@ -93,12 +96,13 @@ private slots:
 
     void init()
     {
+        m_dialogs.answer = {};
         QDir(m_base).removeRecursively();
-        writeBytes(m_base + QStringLiteral("info.ldx"), "[level]\r\ns\r\n[/level]\r\n");
-        writeBytes(m_base + QStringLiteral("comments.ldx"), "[c]\r\n[/c]\r\n");
-        writeBytes(m_base + QStringLiteral("1/LumoDataFile(1).ldx"), workBytes("1", "Alpha"));
-        writeBytes(m_base + QStringLiteral("2/LumoDataFile(1).ldx"), workBytes("2", "Beta"));
-        writeBytes(m_base + QStringLiteral("2/LumoDataFile(2).ldx"), workBytes("2", "Gamma"));
+        writeFile(m_base + QStringLiteral("info.ldx"), "[level]\r\ns\r\n[/level]\r\n");
+        writeFile(m_base + QStringLiteral("comments.ldx"), "[c]\r\n[/c]\r\n");
+        writeFile(m_base + QStringLiteral("1/LumoDataFile(1).ldx"), workBytes("1", "Alpha"));
+        writeFile(m_base + QStringLiteral("2/LumoDataFile(1).ldx"), workBytes("2", "Beta"));
+        writeFile(m_base + QStringLiteral("2/LumoDataFile(2).ldx"), workBytes("2", "Gamma"));
         m_prompter.calls.clear();
         // A message never comes up under the wait cursor of a copy.
         m_prompter.onCall = [](const FakePrompter::Call &c) {
@@ -118,7 +122,7 @@ private slots:
             sender(*d, pickDrive(0)).sendBase(m_base);
             QCOMPARE(treeOf(tmp(QStringLiteral("stick/")) + QString::fromLatin1(name)), withPages(base));
         }
-        QCOMPARE(readBytes(tmp(QStringLiteral("stick/LumoBase(2)/2/LumoDataFile(2).ldx"))), workBytes("2", "Gamma"));
+        QCOMPARE(readFile(tmp(QStringLiteral("stick/LumoBase(2)/2/LumoDataFile(2).ldx"))), workBytes("2", "Gamma"));
         QVERIFY(m_prompter.calls.isEmpty());
     }
 
@@ -143,13 +147,13 @@ private slots:
         for (const QString &f : folders)
             QDir().mkpath(dest + f);
         for (const QString &f : files)
-            writeBytes(dest + f, "keep me");
+            writeFile(dest + f, "keep me");
         QCOMPARE(DatabaseSender::LumoBaseName(dest), name);
         auto d = dialog();
         sender(*d, pickFolder(dest)).sendBase(m_base);
         QCOMPARE(treeOf(dest + name), withPages(treeOf(m_base)));
         for (const QString &f : files)
-            QCOMPARE(readBytes(dest + f), QByteArray("keep me"));
+            QCOMPARE(readFile(dest + f), QByteArray("keep me"));
     }
 
     void emptyDatabaseIsReported()
@@ -175,8 +179,8 @@ private slots:
         const QString out = tmp(QStringLiteral("base-disc"));
         QVERIFY(extractImage(iso, out));
         QCOMPARE(treeOf(out + QStringLiteral("/LumoBase")), withPages(treeOf(m_base) << QStringLiteral("documents/3/note")));
-        QCOMPARE(readBytes(out + QStringLiteral("/LumoBase/documents/3/note")), QByteArray("ABC"));
-        QCOMPARE(readBytes(out + QStringLiteral("/LumoBase/1/LumoDataFile(1).ldx")), workBytes("1", "Alpha"));
+        QCOMPARE(readFile(out + QStringLiteral("/LumoBase/documents/3/note")), QByteArray("ABC"));
+        QCOMPARE(readFile(out + QStringLiteral("/LumoBase/1/LumoDataFile(1).ldx")), workBytes("1", "Alpha"));
     }
 
     void exportToFolderIsFlat()
@@ -191,7 +195,7 @@ private slots:
 
     void cancelledExportLeavesTheStagingFolderForTheNext()
     {
-        writeBytes(DatabaseSender::stagingFolder() + QStringLiteral("old/stray.ldx"), "left over");
+        writeFile(DatabaseSender::stagingFolder() + QStringLiteral("old/stray.ldx"), "left over");
         auto d = dialog();
         sender(*d, cancel()).exportWorks(works());
         verifyExport(DatabaseSender::stagingFolder());
@@ -203,22 +207,22 @@ private slots:
         auto d = dialog();
         sender(*d, pickFolder(tmp(QStringLiteral("partial")))).exportWorks({works()[0], tmp(QStringLiteral("gone.ldx")), works()[1]});
         QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList{QStringLiteral("Невозможно записать файл")});
-        QCOMPARE(readBytes(tmp(QStringLiteral("partial/LumoBase/LumoDataFile(1).ldx"))), readBytes(works()[0]));
-        QCOMPARE(readBytes(tmp(QStringLiteral("partial/LumoBase/LumoDataFile(2).ldx"))), readBytes(works()[1]));
+        QCOMPARE(readFile(tmp(QStringLiteral("partial/LumoBase/LumoDataFile(1).ldx"))), readFile(works()[0]));
+        QCOMPARE(readFile(tmp(QStringLiteral("partial/LumoBase/LumoDataFile(2).ldx"))), readFile(works()[1]));
         QVERIFY(!QFileInfo::exists(tmp(QStringLiteral("partial/LumoBase/LumoDataFile(3).ldx"))));
     }
 
     void plantedStagingLinkIsRemovedNotFollowed()
     {
         const QString elsewhere = tmp(QStringLiteral("elsewhere/"));
-        writeBytes(elsewhere + QStringLiteral("mine.txt"), "keep me");
+        writeFile(elsewhere + QStringLiteral("mine.txt"), "keep me");
         const QString staging = DatabaseSender::stagingFolder().chopped(1);
         DeleteFolderTree(staging, true);
         QVERIFY(QFile::link(elsewhere.chopped(1), staging));
         QDir().mkpath(tmp(QStringLiteral("through-link")));
         auto d = dialog();
         sender(*d, pickFolder(tmp(QStringLiteral("through-link")))).exportWorks(works());
-        QCOMPARE(readBytes(elsewhere + QStringLiteral("mine.txt")), QByteArray("keep me"));
+        QCOMPARE(readFile(elsewhere + QStringLiteral("mine.txt")), QByteArray("keep me"));
         QCOMPARE(treeOf(elsewhere), QStringList{QStringLiteral("mine.txt")});
         QVERIFY(!QFileInfo(staging).isSymLink());
         verifyExport(tmp(QStringLiteral("through-link/LumoBase")));
@@ -240,7 +244,7 @@ private slots:
         QStringList files = exportFiles() << QStringLiteral("documents/2/note");
         files.sort();
         QCOMPARE(treeOf(out), files);
-        QCOMPARE(readBytes(out + QStringLiteral("/documents/2/note")), QByteArray("ABC"));
+        QCOMPARE(readFile(out + QStringLiteral("/documents/2/note")), QByteArray("ABC"));
     }
 
     void discNotStartedIsReported()
@@ -260,7 +264,8 @@ private slots:
         w.setFolders(tmp(QString()), m_base);
         QDir().mkpath(tmp(QStringLiteral("fromSearch")));
         auto answer = answering(pickFolder(tmp(QStringLiteral("fromSearch"))));
-        w.setModalRunner([&](QDialog &dlg) { return qobject_cast<TfrmChoosePath *>(&dlg) ? answer(dlg) : int(QDialog::Rejected); });
+        m_dialogs.answer = [&](QDialog &dlg) { return qobject_cast<TfrmChoosePath *>(&dlg) ? answer(dlg) : int(QDialog::Rejected); };
+        m_services->dialogs = &m_dialogs;
         w.show();
         child<QLineEdit>(&w, "edt_search")->setText(QStringLiteral("Ivanov"));
         w.btn_searchClick();
@@ -269,7 +274,7 @@ private slots:
         const QString out = tmp(QStringLiteral("fromSearch/LumoBase/"));
         QCOMPARE(treeOf(out), exportFiles());
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(readBytes(out + QStringLiteral("LumoDataFile(%1).ldx").arg(i + 1)), readBytes(w.rowFiles()[i]));
+            QCOMPARE(readFile(out + QStringLiteral("LumoDataFile(%1).ldx").arg(i + 1)), readFile(w.rowFiles()[i]));
         w.close();
     }
 };

@@ -1,12 +1,14 @@
 // The data-entry window driven as a pupil would use it, with its dialogs answered by
 // the test; what it writes is read back with the store's readers.
 #include "config/builtin.h"
+#include "entry/entryrules.h"
 #include "entry/tfrmaddchild.h"
 #include "entry/tfrmaddteach.h"
 #include "entry/tfrmmain.h"
 #include "entry/tfrmsections.h"
 #include "fakes.h"
 #include "platform/services.h"
+#include "store/tempfolder.h"
 #include "widgets/phoneedit.h"
 #include "store/attachments.h"
 #include "store/cp1251.h"
@@ -27,12 +29,14 @@
 #include <QTreeWidget>
 #include "store/leftovers.h"
 #include "widgets/helpwindow.h"
+#include "testfiles.h"
 
 #include <QTextBrowser>
 #include <QtTest>
 #include <memory>
 
 using namespace lumo;
+using lumo::test::FakeDialogRunner;
 using lumo::test::FakeLauncher;
 
 using lumo::test::FakePrompter;
@@ -55,19 +59,6 @@ void typeText(QWidget *w, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 template<typename T>
@@ -98,6 +89,7 @@ struct Harness
 {
     FakePrompter prompter;
     FakeLauncher launcher;
+    FakeDialogRunner dialogs;
     Services services{prompter, launcher};
     std::unique_ptr<TfrmMain> window;
     QList<std::function<int(QDialog &)>> steps;
@@ -106,13 +98,14 @@ struct Harness
     explicit Harness(ConfigLines config = builtinConfig(), const QString &argument = QString())
     {
         window = std::make_unique<TfrmMain>(services, std::move(config), argument);
-        window->setDialogRunner([this](QDialog &d) {
+        services.dialogs = &dialogs;
+        dialogs.answer = [this](QDialog &d) {
             shown << d.objectName();
             d.setResult(QDialog::Rejected);
             if (steps.isEmpty())
                 return int(QDialog::Rejected);
             return steps.takeFirst()(d);
-        });
+        };
         window->FormActivate();
     }
 
@@ -174,7 +167,7 @@ struct Harness
 // A complete work with a stored document, written by the writer itself.
 QString writeSampleWork(const QString &folder, const QByteArray &document)
 {
-    writeBytes(folder + QStringLiteral("/Отчёт.doc"), document);
+    test::writeFile(folder + QStringLiteral("/Отчёт.doc"), document);
     WorkRecord r;
     r.group = 2;
     r.section = "2.2";
@@ -493,7 +486,7 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("LumoDataFile.ldx"));
         const QByteArray document = QByteArray(300, 'z') + QByteArray("\x00\xFF", 2);
-        writeBytes(dir.filePath(QStringLiteral("Работа.doc")), document);
+        test::writeFile(dir.filePath(QStringLiteral("Работа.doc")), document);
         Harness h(builtinConfig(), target);
         h.chooseGroup(2);
         h.chooseSection("2.1.\xE0");
@@ -570,7 +563,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeSampleWork(dir.path(), QByteArray(1000, 'q'));
         QFile::remove(dir.filePath(QStringLiteral("Отчёт.doc")));
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = test::readFile(path);
         Harness h(builtinConfig(), path);
         QCOMPARE(h.window->saveTarget(), path);
         QCOMPARE(field<QComboBox>(h.window.get(), "cb_group")->currentIndex(), 1);
@@ -581,7 +574,7 @@ private slots:
         h.window->btn_saveClick();
         QCOMPARE(h.prompter.texts(QStringLiteral("question")), QStringList{QStringLiteral("Сохранить в прежний файл?")});
         QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList());
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(test::readFile(path), before);
     }
 
     // "No" leads to the destination; stored documents travel with the "?" rows, and the
@@ -591,18 +584,18 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeSampleWork(dir.path(), QByteArray(128, 'k'));
         QTemporaryDir out;
-        writeBytes(out.filePath(QStringLiteral("LumoDataFile.ldx")), "x");
-        writeBytes(out.filePath(QStringLiteral("LumoDataFile(1).ldx")), "x");
-        writeBytes(dir.filePath(QStringLiteral("extra.txt")), "extra");
+        test::writeFile(out.filePath(QStringLiteral("LumoDataFile.ldx")), "x");
+        test::writeFile(out.filePath(QStringLiteral("LumoDataFile(1).ldx")), "x");
+        test::writeFile(dir.filePath(QStringLiteral("extra.txt")), "extra");
         Harness h(builtinConfig(), path);
         int asked = 0;
         h.window->setDestination([&] { ++asked; return std::optional<SaveDestination>(SaveDestination{false, out.path() + '/'}); },
                                  {});
         h.window->AddFile(dir.filePath(QStringLiteral("extra.txt")));
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = test::readFile(path);
         h.window->btn_saveClick(); // question answered No
         QCOMPARE(asked, 1);
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(test::readFile(path), before);
         const QString written = out.filePath(QStringLiteral("LumoDataFile(2).ldx"));
         QVERIFY(QFileInfo::exists(written));
         QCOMPARE(AttachmentNames(written), (Lines{cp(QStringLiteral("Отчёт.doc")), "extra.txt"}));
@@ -633,6 +626,25 @@ private slots:
         QCOMPARE(h.prompter.texts(QStringLiteral("error")), QStringList{QStringLiteral("Ошибка при записи диска\n\nнет диска")});
     }
 
+    // A work that cannot be staged for the disc is one error, and the disc is not asked for.
+    void cdRouteFailedWriteShowsOneError()
+    {
+        QTemporaryDir dir;
+        const QString path = writeSampleWork(dir.path(), QByteArray(10, 'c'));
+        const QString staged = TempFolder() + QStringLiteral("LumoDataFile.ldx");
+        QVERIFY(QDir().mkpath(staged + QStringLiteral("/blocked"))); // a folder where the file would go
+        Harness h(builtinConfig(), path);
+        int burns = 0;
+        h.window->setDestination([] { return std::optional<SaveDestination>(SaveDestination{true, QStringLiteral("/nonexistent-cd/")}); },
+                                 [&](const QStringList &, QString *) { ++burns; return true; });
+        h.window->btn_saveClick();
+        QDir(staged).removeRecursively();
+        QCOMPARE(burns, 0);
+        const QStringList errors = h.prompter.texts(QStringLiteral("error"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().startsWith(QStringLiteral("Произошла ошибка при создании базы данных")));
+    }
+
     void failedWriteSaysSoAndLeavesNothing()
     {
         QTemporaryDir dir;
@@ -655,7 +667,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("info.ldx"));
-        writeBytes(path, "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
+        test::writeFile(path, "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
         Harness h;
         h.chooseGroup(2);
         h.chooseSection("1.1");
@@ -679,7 +691,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeSampleWork(dir.path(), QByteArray("report bytes"));
         QTemporaryDir target;
-        writeBytes(target.filePath(QStringLiteral("Отчёт.doc")), "older");
+        test::writeFile(target.filePath(QStringLiteral("Отчёт.doc")), "older");
         Harness h(builtinConfig(), path);
         auto *files = field<QTreeWidget>(h.window.get(), "lv_files");
         files->setCurrentItem(files->topLevelItem(0));
@@ -690,16 +702,16 @@ private slots:
         h.window->mi_openClick();
         QCOMPARE(h.launcher.calls.size(), 1);
         QCOMPARE(h.launcher.calls[0].kind, QStringLiteral("document"));
-        QCOMPARE(fileBytes(h.launcher.calls[0].path), QByteArray("report bytes"));
+        QCOMPARE(test::readFile(h.launcher.calls[0].path), QByteArray("report bytes"));
 
         h.prompter.folders.enqueue(target.path());
         h.prompter.answers.enqueue(false); // keep the file that is there
         h.window->mi_extractAllClick();
-        QCOMPARE(fileBytes(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("older"));
+        QCOMPARE(test::readFile(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("older"));
         h.prompter.folders.enqueue(target.path());
         h.prompter.answers.enqueue(true);
         h.window->mi_extractAllClick();
-        QCOMPARE(fileBytes(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("report bytes"));
+        QCOMPARE(test::readFile(target.filePath(QStringLiteral("Отчёт.doc"))), QByteArray("report bytes"));
 
         // At the program's end the copy opened goes; the one saved by the user stays.
         const QString opened = h.launcher.calls[0].path;
@@ -719,7 +731,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = writeSampleWork(dir.path(), QByteArray("stored"));
-        writeBytes(dir.filePath(QStringLiteral("Отчёт.doc")), "newer on disk");
+        test::writeFile(dir.filePath(QStringLiteral("Отчёт.doc")), "newer on disk");
         Harness h(builtinConfig(), path);
         h.window->AddFile(dir.filePath(QStringLiteral("Отчёт.doc")));
         QCOMPARE(field<QTreeWidget>(h.window.get(), "lv_files")->topLevelItemCount(), 1);
@@ -738,7 +750,7 @@ private slots:
         QDir::setCurrent(old);
         QCOMPARE(h.launcher.calls.size(), 1);
         QVERIFY(h.launcher.calls[0].path.endsWith(QStringLiteral("HelpChild.html")));
-        QVERIFY(fileBytes(h.launcher.calls[0].path).contains("<html"));
+        QVERIFY(test::readFile(h.launcher.calls[0].path).contains("<html"));
     }
 
     void helpWithoutAViewerShowsItsOwnWindow()

@@ -79,7 +79,7 @@ private slots:
         for (const char *code : {"7", "8", "9"}) {
             form.setSection(code, theme);
             QVERIFY(form.themeLocked());
-            QCOMPARE(cp(theme), *StandardTheme(form.config(), code));
+            QCOMPARE(cp(theme), *standardTheme(form.config(), code));
         }
         form.setSection("1.1", theme);
         QVERIFY(!form.themeLocked());

@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "store/database.h"
 #include "store/errors.h"
+#include "store/tempfolder.h"
 #include "store/workfile.h"
 #include "store/nominations.h"
 #include "testfiles.h"

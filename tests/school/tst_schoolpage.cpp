@@ -6,6 +6,7 @@
 #include "store/cp1251.h"
 #include "store/errors.h"
 #include "store/linereader.h"
+#include "testfiles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -117,13 +118,6 @@ void typeText(QWidget *w, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -472,7 +466,7 @@ private slots:
             file << cp(data.at(i));
         file << "[/data]";
         Fixture f;
-        writeBytes(f.infoPath(), joinCrLf(file));
+        test::writeFile(f.infoPath(), joinCrLf(file));
         f.setText("cmb_type", QStringLiteral("МАОУ"));
         f.setText("cmb_name", QStringLiteral("школа"));
         f.setText("edt_number", QStringLiteral("9"));
@@ -508,7 +502,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         Fixture f;
         if (!bytes.isEmpty())
-            writeBytes(f.infoPath(), bytes);
+            test::writeFile(f.infoPath(), bytes);
         f.setText("edt_address", QStringLiteral("typed before"));
         QVERIFY(!f.page->load());
         QCOMPARE(f.edit("edt_address")->text(), QStringLiteral("typed before"));
@@ -519,7 +513,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.ready);
-        writeBytes(f.infoPath(), "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\ny\r\n(351)123-45-67\r\n[/data]\r\n");
+        test::writeFile(f.infoPath(), "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\ny\r\n(351)123-45-67\r\n[/data]\r\n");
         QVERIFY(f.page->load());
         PhoneEdit *phone = f.phone("edtreg_phone");
         f.focus(phone);

@@ -1,5 +1,6 @@
 #include "../browse/workfixture.h"
 #include "store/database.h"
+#include "store/tempfolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ private slots:
         if (planted == QLatin1String("link"))
             QVERIFY(QFile::link(victim, first));
         else if (planted == QLatin1String("file"))
-            writeBytes(first, "x");
+            writeFile(first, "x");
         else if (planted == QLatin1String("open folder"))
             QVERIFY(QDir().mkdir(first) && ::chmod(QFile::encodeName(first).constData(), 0777) == 0);
 
@@ -77,7 +78,7 @@ private slots:
         if (existing != QStringList{QStringLiteral("-")}) {
             QDir().mkpath(folder);
             for (const QString &n : existing)
-                writeBytes(folder + n, "x");
+                writeFile(folder + n, "x");
         }
         // Without the trailing separator as well.
         QString bare = folder;
@@ -107,7 +108,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, expected);
         const QString path = dir(QStringLiteral("group")) + QStringLiteral("w.ldx");
-        writeBytes(path, bytes);
+        writeFile(path, bytes);
         const std::optional<int> g = GroupOfWork(path);
         QCOMPARE(g.value_or(0), expected);
     }
@@ -118,7 +119,7 @@ private slots:
         for (const char *n : {"b", "A", "c", ".hidden"})
             QDir().mkpath(f + QLatin1String(n));
         for (const char *n : {"b.ldx", "A.LDX", "c.ldx", ".h.ldx", "d.txt"})
-            writeBytes(f + QLatin1String(n), "x");
+            writeFile(f + QLatin1String(n), "x");
         QCOMPARE(ListSubfolders(f), (QStringList{f + "A/", f + "b/", f + "c/"}));
         QCOMPARE(ListFiles(f), (QStringList{f + ".h.ldx", f + "A.LDX", f + "b.ldx", f + "c.ldx"}));
         QCOMPARE(ListFiles(f, QStringLiteral("*.*")),
@@ -129,11 +130,11 @@ private slots:
     void findFilesKeepsSubfoldersInPlace()
     {
         const QString f = dir(QStringLiteral("find"));
-        writeBytes(f + "a.ldx", "x");
-        writeBytes(f + "B/x.LDX", "x");
-        writeBytes(f + "B/deep/y.ldx", "x");
-        writeBytes(f + "B/note.txt", "x");
-        writeBytes(f + "c.ldx", "x");
+        writeFile(f + "a.ldx", "x");
+        writeFile(f + "B/x.LDX", "x");
+        writeFile(f + "B/deep/y.ldx", "x");
+        writeFile(f + "B/note.txt", "x");
+        writeFile(f + "c.ldx", "x");
         QCOMPARE(FindFiles(f, QStringLiteral("*.ldx"), true),
                  (QStringList{f + "a.ldx", f + "B/deep/y.ldx", f + "B/x.LDX", f + "c.ldx"}));
         QCOMPARE(FindFiles(f, QStringLiteral("*.ldx"), false), (QStringList{f + "a.ldx", f + "c.ldx"}));
@@ -142,27 +143,27 @@ private slots:
     void copyWorkFileReplacesAndReportsFailure()
     {
         const QString f = dir(QStringLiteral("copy"));
-        writeBytes(f + "src.ldx", "new\r\n");
-        writeBytes(f + "dst.ldx", "old\r\n");
+        writeFile(f + "src.ldx", "new\r\n");
+        writeFile(f + "dst.ldx", "old\r\n");
         QVERIFY(CopyWorkFile(f + "src.ldx", f + "dst.ldx"));
-        QCOMPARE(readBytes(f + "dst.ldx"), QByteArray("new\r\n"));
+        QCOMPARE(readFile(f + "dst.ldx"), QByteArray("new\r\n"));
         QVERIFY(!CopyWorkFile(f + "src.ldx", f + "no/such/folder/dst.ldx"));
         QVERIFY(!CopyWorkFile(f + "missing.ldx", f + "dst.ldx"));
-        QCOMPARE(readBytes(f + "dst.ldx"), QByteArray("new\r\n"));
+        QCOMPARE(readFile(f + "dst.ldx"), QByteArray("new\r\n"));
     }
 
     void copyFolderTreeRecreatesNesting()
     {
         const QString src = dir(QStringLiteral("tree-src"));
         const QString dst = dir(QStringLiteral("tree-dst/a/b"));
-        writeBytes(src + "1.ldx", "one");
-        writeBytes(src + "2/LumoDataFile(1).ldx", "two");
-        writeBytes(src + "2/deeper/.hidden", "three");
+        writeFile(src + "1.ldx", "one");
+        writeFile(src + "2/LumoDataFile(1).ldx", "two");
+        writeFile(src + "2/deeper/.hidden", "three");
         QDir().mkpath(src + "empty");
         QVERIFY(CopyFolderTree(src, dst, false, true));
-        QCOMPARE(readBytes(dst + "1.ldx"), QByteArray("one"));
-        QCOMPARE(readBytes(dst + "2/LumoDataFile(1).ldx"), QByteArray("two"));
-        QCOMPARE(readBytes(dst + "2/deeper/.hidden"), QByteArray("three"));
+        QCOMPARE(readFile(dst + "1.ldx"), QByteArray("one"));
+        QCOMPARE(readFile(dst + "2/LumoDataFile(1).ldx"), QByteArray("two"));
+        QCOMPARE(readFile(dst + "2/deeper/.hidden"), QByteArray("three"));
         QVERIFY(QFileInfo(dst + "empty").isDir());
     }
 
@@ -170,8 +171,8 @@ private slots:
     {
         const QString src = dir(QStringLiteral("run-src"));
         const QString dst = dir(QStringLiteral("run-dst"));
-        writeBytes(src + "Viewer.exe", "\x7f" "ELF");
-        writeBytes(src + "1.ldx", "one");
+        writeFile(src + "Viewer.exe", "\x7f" "ELF");
+        writeFile(src + "1.ldx", "one");
         QFile::setPermissions(src + "Viewer.exe", QFile::permissions(src + "Viewer.exe") | QFile::ExeOwner | QFile::ExeGroup);
         QVERIFY(CopyFolderTree(src, dst, false, true));
         QVERIFY(QFileInfo(dst + "Viewer.exe").permissions() & QFile::ExeOwner);
@@ -183,14 +184,14 @@ private slots:
     {
         const QString src = dir(QStringLiteral("keep-src"));
         const QString dst = dir(QStringLiteral("keep-dst"));
-        writeBytes(src + "a.ldx", "new");
-        writeBytes(src + "b.ldx", "new");
-        writeBytes(dst + "a.ldx", "old");
+        writeFile(src + "a.ldx", "new");
+        writeFile(src + "b.ldx", "new");
+        writeFile(dst + "a.ldx", "old");
         QVERIFY(CopyFolderTree(src, dst, true, false));
-        QCOMPARE(readBytes(dst + "a.ldx"), QByteArray("old"));
-        QCOMPARE(readBytes(dst + "b.ldx"), QByteArray("new"));
+        QCOMPARE(readFile(dst + "a.ldx"), QByteArray("old"));
+        QCOMPARE(readFile(dst + "b.ldx"), QByteArray("new"));
         QVERIFY(CopyFolderTree(src, dst, true, true));
-        QCOMPARE(readBytes(dst + "a.ldx"), QByteArray("new"));
+        QCOMPARE(readFile(dst + "a.ldx"), QByteArray("new"));
     }
 
     void copyFolderTreeFailures()
@@ -199,17 +200,17 @@ private slots:
         QVERIFY(!CopyFolderTree(dir(QStringLiteral("empty-src")), dir(QStringLiteral("empty-dst")), false, true));
         QVERIFY(!CopyFolderTree(dir(QStringLiteral("no-src")), dir(QStringLiteral("no-dst")), false, true));
         // A target that cannot be made: a file stands where its folder would be.
-        writeBytes(dir(QStringLiteral("fail-src")) + "a", "x");
-        writeBytes(m_tmp.path() + "/blocker", "x");
+        writeFile(dir(QStringLiteral("fail-src")) + "a", "x");
+        writeFile(m_tmp.path() + "/blocker", "x");
         QVERIFY(!CopyFolderTree(dir(QStringLiteral("fail-src")), m_tmp.path() + "/blocker/t", false, true));
     }
 
     void copyFolderTreeIntoItself()
     {
         const QString src = dir(QStringLiteral("self"));
-        writeBytes(src + "a.ldx", "x");
+        writeFile(src + "a.ldx", "x");
         QVERIFY(CopyFolderTree(src, src + "copy", false, true));
-        QCOMPARE(readBytes(src + "copy/a.ldx"), QByteArray("x"));
+        QCOMPARE(readFile(src + "copy/a.ldx"), QByteArray("x"));
         QVERIFY(!QFileInfo::exists(src + "copy/copy"));
     }
 
@@ -217,9 +218,9 @@ private slots:
     {
         const QString f = dir(QStringLiteral("del"));
         const QString outside = dir(QStringLiteral("outside"));
-        writeBytes(outside + "keep.ldx", "x");
-        writeBytes(f + "ro.ldx", "x");
-        writeBytes(f + "sub/ro.ldx", "x");
+        writeFile(outside + "keep.ldx", "x");
+        writeFile(f + "ro.ldx", "x");
+        writeFile(f + "sub/ro.ldx", "x");
         QFile::setPermissions(f + "ro.ldx", QFile::ReadOwner);
         QFile::setPermissions(f + "sub/ro.ldx", QFile::ReadOwner);
         QFile::setPermissions(f + "sub", QFile::ReadOwner | QFile::ExeOwner);
@@ -228,9 +229,9 @@ private slots:
         DeleteFolderTree(f, false);
         QVERIFY(QFileInfo(f).isDir());
         QVERIFY(QDir(f).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
-        QCOMPARE(readBytes(outside + "keep.ldx"), QByteArray("x"));
+        QCOMPARE(readFile(outside + "keep.ldx"), QByteArray("x"));
 
-        writeBytes(f + "a", "x");
+        writeFile(f + "a", "x");
         DeleteFolderTree(f, true);
         QVERIFY(!QFileInfo::exists(f));
         DeleteFolderTree(f, true); // a missing folder: nothing happens
@@ -247,7 +248,7 @@ private slots:
         WorkSpec stored;
         stored.attachment = "other bytes";
         writeWork(g + "LumoDataFile(1).ldx", stored);
-        writeBytes(g + "LumoDataFile(2).ldx", schoolBytes());
+        writeFile(g + "LumoDataFile(2).ldx", schoolBytes());
         QVERIFY(!IsNewWork(in + "same.ldx", g)); // same identity, other bytes
 
         WorkSpec other;
@@ -255,7 +256,7 @@ private slots:
         writeWork(in + "other.ldx", other);
         QVERIFY(IsNewWork(in + "other.ldx", g));
 
-        writeBytes(in + "school.ldx", schoolBytes());
+        writeFile(in + "school.ldx", schoolBytes());
         QVERIFY(!IsNewWork(in + "school.ldx", g));
     }
 };

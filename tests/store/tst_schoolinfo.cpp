@@ -3,6 +3,7 @@
 #include "store/linereader.h"
 #include "store/schoolfile.h"
 #include "store/schoolinfo.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,14 +40,6 @@ SchoolForm filledForm()
         if (isPhoneLine(line))
             t[size_t(line)] = kEmptyPhone;
     return form;
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QByteArray schoolFile(const QByteArray &level, int dataLines)
@@ -102,7 +95,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("info.ldx");
-        writeBytes(path, QByteArray(4000, 'z'));
+        test::writeFile(path, QByteArray(4000, 'z'));
         writeSchoolFile(path, schoolDataLines(filledForm()));
         QCOMPARE(readFileLines(path).size(), 23);
     }
@@ -225,7 +218,7 @@ private slots:
         QFETCH(int, lines);
         QTemporaryDir dir;
         const QString path = dir.filePath("info.ldx");
-        writeBytes(path, bytes);
+        test::writeFile(path, bytes);
         const std::optional<Lines> data = readSchoolData(path);
         QCOMPARE(data ? int(data->size()) : -1, lines);
         if (data)
@@ -252,11 +245,11 @@ private slots:
         QFETCH(QString, city);
         QTemporaryDir dir;
         const QString work = dir.filePath("base/2/LumoDataFile(1).ldx");
-        writeBytes(work, "[w]\r\n[/w]\r\n");
+        test::writeFile(work, "[w]\r\n[/w]\r\n");
         if (!bytes.isEmpty())
-            writeBytes(dir.filePath("base/info.ldx"), bytes);
+            test::writeFile(dir.filePath("base/info.ldx"), bytes);
         // A school file beside the work file is not the one it belongs to.
-        writeBytes(dir.filePath("base/2/info.ldx"), "[level]\r\ns\r\n[/level]\r\n[data]\r\nwrong\r\n[/data]\r\n");
+        test::writeFile(dir.filePath("base/2/info.ldx"), "[level]\r\ns\r\n[/level]\r\n[data]\r\nwrong\r\n[/data]\r\n");
         QCOMPARE(SchoolCaption(work), cp(caption));
         QCOMPARE(SchoolCity(work), cp(city));
     }

@@ -2,6 +2,7 @@
 #include "store/linereader.h"
 #include "store/qtcompat.h"
 #include "store/tagged.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace lumo;
+using lumo::test::writeFile;
 
 namespace lumo {
 char *toString(const TagRange &r)
@@ -43,13 +45,6 @@ QByteArray layOut(const Lines &lines, Source s)
             out += brk;
     }
     return out;
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // The search exactly as the format describes it: one scan with a depth counter, and a
@@ -236,7 +231,7 @@ private slots:
                 QCOMPARE(HasTag(lines, name), expected.found());
         } else {
             const QString path = filePath();
-            writeBytes(path, layOut(lines, s));
+            writeFile(path, layOut(lines, s));
             QCOMPARE(FindTag(path, range, name), expected);
             QCOMPARE(ReadTag(path, name, range), expectedList);
             QCOMPARE(HasTag(path, range, name), expected.found());
@@ -250,7 +245,7 @@ private slots:
         QVERIFY(mem.has_value());
         QVERIFY(mem->isEmpty());
         QVERIFY(HasTag(lines, "data"));
-        writeBytes(filePath(), layOut(lines, Source::FileCrLf));
+        writeFile(filePath(), layOut(lines, Source::FileCrLf));
         const std::optional<Lines> file = ReadTag(filePath(), "data");
         QVERIFY(file.has_value());
         QVERIFY(file->isEmpty());
@@ -261,7 +256,7 @@ private slots:
         // On lines HasTag always looks at the whole list; on a file only at the range.
         const Lines lines = {"a", "b", "[data]", "v", "[/data]"};
         QVERIFY(HasTag(lines, "data"));
-        writeBytes(filePath(), layOut(lines, Source::FileCrLf));
+        writeFile(filePath(), layOut(lines, Source::FileCrLf));
         QVERIFY(HasTag(filePath(), kWholeText, "data"));
         QVERIFY(!HasTag(filePath(), TagRange(0, 3), "data"));
         QVERIFY(!HasTag(lines, "level"));
@@ -301,7 +296,7 @@ private slots:
         Lines lines = {"[w]", "[data]"};
         lines += content;
         lines += Lines{"[/data]", "[/w]"};
-        writeBytes(filePath(), layOut(lines, Source::FileCrLf));
+        writeFile(filePath(), layOut(lines, Source::FileCrLf));
         QCOMPARE(ReadTag(filePath(), "data"), std::optional<Lines>(content));
         QCOMPARE(ReadTag(lines, "data"), std::optional<Lines>(content));
         // The usual narrowing: the range of w, then the tag inside it.
@@ -324,7 +319,7 @@ private slots:
         for (int i = 0; i < length; i += 4093)
             big[i] = char('0' + i % 10);
         const Lines lines = {"[data]", "short", big, "[/data]", "after"};
-        writeBytes(filePath(), layOut(lines, Source::FileCrLf));
+        writeFile(filePath(), layOut(lines, Source::FileCrLf));
         const std::optional<Lines> got = ReadTag(filePath(), "data");
         QVERIFY(got.has_value());
         QCOMPARE(got->size(), 2);
@@ -335,7 +330,7 @@ private slots:
 
     void loneCarriageReturnStaysInLine()
     {
-        writeBytes(filePath(), "[data]\r\na\rb\r\n[/data]\r\n[level]\r\r\nc\r\n[/level]\n");
+        writeFile(filePath(), "[data]\r\na\rb\r\n[/data]\r\n[level]\r\r\nc\r\n[/level]\n");
         QCOMPARE(ReadTag(filePath(), "data"), std::optional<Lines>(Lines{"a\rb"}));
         // "[level]\r" trims to a tag line.
         QCOMPARE(FindTag(filePath(), kWholeText, "level"), TagRange(4, 4));
@@ -362,7 +357,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(Lines, lines);
-        writeBytes(filePath(), bytes);
+        writeFile(filePath(), bytes);
         QCOMPARE(readFileLines(filePath()), lines);
     }
 
@@ -381,7 +376,7 @@ private slots:
             total += len + 2;
         }
         for (Source s : {Source::FileCrLf, Source::FileLf, Source::FileNoFinalBreak}) {
-            writeBytes(filePath(), layOut(lines, s));
+            writeFile(filePath(), layOut(lines, s));
             QVERIFY2(readFileLines(filePath()) == lines, sourceName(s));
         }
     }
@@ -412,7 +407,7 @@ private slots:
         }
         const int n = int(lines.size());
         for (Source s : {Source::FileCrLf, Source::FileLf, Source::FileNoFinalBreak}) {
-            writeBytes(filePath(), layOut(lines, s));
+            writeFile(filePath(), layOut(lines, s));
             for (int k = 0; k < 60; ++k) {
                 const QByteArray name = gen.bounded(2) ? "data" : "f1";
                 const TagRange range = k == 0 ? kWholeText : TagRange(gen.bounded(-2, n + 2), gen.bounded(-2, n + 2));
@@ -442,7 +437,7 @@ private slots:
         for (int i = 0; i < 100000; i += 7)
             lines[i] = "x";
         lines << "[data]" << "a" << "[/data]";
-        writeBytes(filePath(), layOut(lines, Source(source)));
+        writeFile(filePath(), layOut(lines, Source(source)));
         QCOMPARE(FindTag(filePath(), kWholeText, "data"), TagRange(100001, 100001));
         QCOMPARE(FindTag(filePath(), TagRange(99999, 100001), "data"), TagRange(-1, -1));
         QCOMPARE(ReadTag(filePath(), "data"), std::optional<Lines>(Lines{"a"}));
@@ -493,7 +488,7 @@ private slots:
             const TagRange range = gen.bounded(4) == 0 ? kWholeText
                                                        : TagRange(gen.bounded(-3, n + 4), gen.bounded(-3, n + 4));
             const Source s = Source(1 + gen.bounded(3));
-            writeBytes(path, layOut(lines, s));
+            writeFile(path, layOut(lines, s));
 
             const TagRange ref = referenceFind(lines, range, name);
             const std::optional<Lines> expected =

@@ -1,3 +1,4 @@
+#include "entry/entryrules.h"
 #include "store/attachments.h"
 #include "store/cp1251.h"
 #include "store/errors.h"
@@ -6,6 +7,7 @@
 #include "store/qtcompat.h"
 #include "store/workfile.h"
 #include "store/workwriter.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,27 +15,13 @@
 #include <QTest>
 
 using namespace lumo;
+using lumo::test::cp;
+using lumo::test::readFile;
+using lumo::test::writeFile;
 
 Q_DECLARE_METATYPE(lumo::MissingItem)
 
 namespace {
-
-QByteArray cp(const char *utf8) { return *cp1251::fromUnicode(QString::fromUtf8(utf8)); }
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QByteArray bytes127()
 {
@@ -80,9 +68,9 @@ WorkRecord goldenRecord(const QString &folder)
 
 void writeGoldenDocuments(const QString &folder)
 {
-    writeBytes(folder + "/a.bin", bytes127());
-    writeBytes(folder + "/пусто.txt", QByteArray());
-    writeBytes(folder + "/отчёт.doc", bytes128());
+    writeFile(folder + "/a.bin", bytes127());
+    writeFile(folder + "/пусто.txt", QByteArray());
+    writeFile(folder + "/отчёт.doc", bytes128());
 }
 
 WorkRecord minimalRecord()
@@ -122,9 +110,9 @@ private slots:
         const QString target = dir.filePath("work.ldx");
         const QStringList skipped = WriteWorkFile(target, goldenRecord(dir.path()));
         QCOMPARE(skipped, QStringList({QStringLiteral("пусто.txt"), QStringLiteral("нет.doc")}));
-        const QByteArray golden = readAll(QStringLiteral(LUMO_TEST_DATA "/workfile/golden.ldx"));
+        const QByteArray golden = readFile(QStringLiteral(LUMO_TEST_DATA "/workfile/golden.ldx"));
         QVERIFY(!golden.isEmpty());
-        QCOMPARE(readAll(target), golden);
+        QCOMPARE(readFile(target), golden);
     }
 
     void workWithoutAttachmentsOrSupervisors()
@@ -132,7 +120,7 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath("w.ldx");
         WriteWorkFile(target, minimalRecord());
-        const QByteArray b = readAll(target);
+        const QByteArray b = readFile(target);
         QVERIFY(b.startsWith("[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[group]\r\n1\r\n[/group]\r\n"));
         QVERIFY(b.endsWith("[/a1]\r\n[/data]\r\n[files]\r\n[/files]\r\n[/w]\r\n"));
         QVERIFY(!b.contains("[t1]"));
@@ -170,7 +158,7 @@ private slots:
 
         const QString out = dir.filePath("extracted.doc");
         QVERIFY(ExtractAttachment(path, second, out));
-        QCOMPARE(readAll(out), bytes128());
+        QCOMPARE(readFile(out), bytes128());
     }
 
     void loadedWorkWritesBackTheSameBytes()
@@ -185,9 +173,9 @@ private slots:
         QCOMPARE(loaded->attachments[1].source, storedSource(golden));
         const QString copy = dir.filePath("copy.ldx");
         QVERIFY(WriteWorkFile(copy, *loaded).isEmpty());
-        QCOMPARE(readAll(copy), readAll(golden));
+        QCOMPARE(readFile(copy), readFile(golden));
 
-        writeBytes(dir.filePath("school.ldx"), "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
+        writeFile(dir.filePath("school.ldx"), "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
         QVERIFY(!LoadWorkRecord(dir.filePath("school.ldx")));
         QVERIFY(!LoadWorkRecord(dir.filePath("none.ldx")));
     }
@@ -213,7 +201,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString source = dir.filePath("source.ldx");
-        writeBytes(source, handMadeWork());
+        writeFile(source, handMadeWork());
         WorkRecord rec = minimalRecord();
         rec.attachments = {{QStringLiteral("report.doc"), storedSource(source)},
                            {QStringLiteral("missing.doc"), storedSource(source)},
@@ -223,7 +211,7 @@ private slots:
         const QString target = dir.filePath("target.ldx");
         const QStringList skipped = WriteWorkFile(target, rec);
         QCOMPARE(skipped, QStringList({"missing.doc", "empty.doc", "x.doc"}));
-        const QByteArray b = readAll(target);
+        const QByteArray b = readFile(target);
         // The first match (f2) both times, under the row's own name, numbered without gaps.
         QVERIFY(b.contains("[files]\r\n[f1]\r\n[name]\r\nreport.doc\r\n[/name]\r\n[data]\r\n4a4\r\nb\r\n[/data]\r\n[/f1]\r\n"
                            "[f2]\r\n[name]\r\nREPORT.DOC\r\n[/name]\r\n[data]\r\n4a4\r\nb\r\n[/data]\r\n[/f2]\r\n[/files]\r\n"));
@@ -254,7 +242,7 @@ private slots:
         QTemporaryDir dir;
         writeGoldenDocuments(dir.path());
         const QString path = dir.filePath("work.ldx");
-        writeBytes(path, "old contents\r\n");
+        writeFile(path, "old contents\r\n");
         bool thrown = false;
         try {
             WriteWorkFile(path, goldenRecord(dir.path()), [](const QString &text, int) {
@@ -265,7 +253,7 @@ private slots:
             thrown = true;
         }
         QVERIFY(thrown);
-        QCOMPARE(readAll(path), QByteArray("old contents\r\n"));
+        QCOMPARE(readFile(path), QByteArray("old contents\r\n"));
         QCOMPARE(QDir(dir.path()).entryList({"work.ldx*"}, QDir::Files | QDir::Hidden), QStringList({"work.ldx"}));
     }
 
@@ -273,11 +261,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("work.ldx");
-        writeBytes(path, "old\r\n");
+        writeFile(path, "old\r\n");
         WorkRecord rec = minimalRecord();
         rec.attachments = {{QStringLiteral("日本.doc"), dir.path()}};
         QVERIFY_THROWS_EXCEPTION(Error, WriteWorkFile(path, rec));
-        QCOMPARE(readAll(path), QByteArray("old\r\n"));
+        QCOMPARE(readFile(path), QByteArray("old\r\n"));
     }
 
     void unwritableTargetThrows()
@@ -338,7 +326,7 @@ private slots:
         QFETCH(int, number);
         QTemporaryDir dir;
         const QString path = dir.filePath("w.ldx");
-        writeBytes(path, handMadeWork());
+        writeFile(path, handMadeWork());
         const TagRange found = FindAttachment(path, name);
         if (number == 0) {
             QCOMPARE(found, TagRange());
@@ -353,7 +341,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("w.ldx");
-        writeBytes(path, handMadeWork());
+        writeFile(path, handMadeWork());
         QCOMPARE(DecodeAttachment(path, FindAttachment(path, "report.doc")), std::optional<QByteArray>("JK"));
         QCOMPARE(DecodeAttachment(path, FindAttachment(path, "empty.doc")), std::optional<QByteArray>(QByteArray()));
         QCOMPARE(AttachmentNames(path), Lines({"", "  Report.doc ", "REPORT.DOC", "empty.doc"}));
@@ -424,7 +412,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath("w.ldx");
-        writeBytes(path, bytes);
+        writeFile(path, bytes);
         const WorkReader r(path, WorkReader::Key | WorkReader::Attachments);
         QCOMPARE(r.isWorkLevel(), IsWorkLevel(path));
         const TagRange w = FindTag(path, kWholeText, "w");
@@ -501,7 +489,7 @@ private slots:
         r.theme = theme;
         for (int i = 0; i < authors; ++i)
             r.authors.append(TDataChild());
-        QCOMPARE(MissingMandatory(r, smallConfig()), missing);
+        QCOMPARE(missingMandatory(r, smallConfig()), missing);
     }
 
     void sectionRules()

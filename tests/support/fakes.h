@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dialogrunner.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 
@@ -10,6 +11,15 @@
 #include <optional>
 
 namespace lumo::test {
+
+// Answers the program's own modal windows in place of exec(): answer(dialog) gives the
+// result (none: rejected). Put it in Services::dialogs.
+class FakeDialogRunner : public DialogRunner
+{
+public:
+    std::function<int(QDialog &)> answer;
+    int run(QDialog &dialog) override { return answer ? answer(dialog) : 0; }
+};
 
 // Records every message and dialog; answers from queues (defaults: No, cancel).
 class FakePrompter : public Prompter

@@ -16,6 +16,10 @@ inline QByteArray cp(const QString &text)
 {
     return cp1251::fromUnicode(text).value();
 }
+inline QByteArray cp(const char *utf8)
+{
+    return cp(QString::fromUtf8(utf8));
+}
 
 // Writes the bytes, making the folders above; a failure fails the test.
 inline void writeFile(const QString &path, const QByteArray &bytes)

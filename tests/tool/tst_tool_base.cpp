@@ -48,7 +48,7 @@ private slots:
         WorkSpec bad;
         bad.group = "abc";
         writeWork(in + "bad.ldx", bad);
-        writeBytes(in + "school.ldx", schoolBytes());
+        writeFile(in + "school.ldx", schoolBytes());
 
         const Run imp = tool({"import", m_base, in + "a.ldx", in + "b.ldx", in + "a.ldx", in + "bad.ldx",
                               in + "school.ldx", in + "none.ldx"});
@@ -60,7 +60,7 @@ private slots:
                                          "skipped %6: no such file\n")
                               .arg(m_base + "2/LumoDataFile(1).ldx", m_base + "3/LumoDataFile(1).ldx",
                                    in + "a.ldx", in + "bad.ldx", in + "school.ldx", in + "none.ldx"));
-        QCOMPARE(readBytes(m_base + "2/LumoDataFile(1).ldx"), workBytes(a));
+        QCOMPARE(readFile(m_base + "2/LumoDataFile(1).ldx"), workBytes(a));
 
         const Run all = tool({"list", m_base});
         QCOMPARE(all.code, 0);
@@ -99,7 +99,7 @@ private slots:
     {
         const QString base = m_dir.path() + QStringLiteral("/blocked/");
         QDir().mkpath(base);
-        writeBytes(base + "2", "a file where the group folder should be");
+        writeFile(base + "2", "a file where the group folder should be");
         const QString in = m_dir.path() + QStringLiteral("/w.ldx");
         writeWork(in);
         const Run r = tool({"import", base, in});

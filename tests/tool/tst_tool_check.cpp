@@ -34,7 +34,7 @@ private slots:
     void checkExitStatus()
     {
         const QString base = m_dir.path() + QStringLiteral("/clean/");
-        writeBytes(base + QStringLiteral("info.ldx"), completeSchool());
+        writeFile(base + QStringLiteral("info.ldx"), completeSchool());
         ToolRun r = runTool({QStringLiteral("check"), base}, m_dir.path());
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, QByteArray());

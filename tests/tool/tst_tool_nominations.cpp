@@ -1,6 +1,7 @@
 #include "store/cp1251.h"
 
 #include "toolrun.h"
+#include "testfiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,12 +18,6 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const QByteArray kWork = "[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[group]\r\n1\r\n[/group]\r\n[/data]\r\n[/w]\r\n";
@@ -70,7 +65,7 @@ private slots:
         QCOMPARE(tool({QStringLiteral("nomination"), base(), work()}).code, 1);
         const Run n = tool({QStringLiteral("nominate"), base(), work(), QStringLiteral("2"), QStringLiteral("7,5"), QStringLiteral("1")});
         QCOMPARE(n.code, 0);
-        QCOMPARE(readAll(comments()), kKey + "=2;7,5;1\r\n");
+        QCOMPARE(lumo::test::readFile(comments()), kKey + "=2;7,5;1\r\n");
         const Run r = tool({QStringLiteral("nomination"), base(), work()});
         QCOMPARE(r.code, 0);
         QCOMPARE(QString::fromUtf8(r.out), QStringLiteral("2;7,5;1\nII (7,5) + ДМЖ\n"));
@@ -82,7 +77,7 @@ private slots:
                       QStringLiteral("C"))
                      .code,
                  0);
-        QCOMPARE(readAll(comments()), kKey + "=1;2.25;0\r\n");
+        QCOMPARE(lumo::test::readFile(comments()), kKey + "=1;2.25;0\r\n");
         QCOMPARE(QString::fromUtf8(tool({QStringLiteral("nomination"), base(), work()}, QStringLiteral("C")).out),
                  QStringLiteral("1;2.25;0\nI (2.25)\n"));
     }

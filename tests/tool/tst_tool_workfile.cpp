@@ -7,6 +7,7 @@
 #include "store/workwriter.h"
 
 #include "toolrun.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,12 +27,6 @@ Run tool(const QString &workingDir, const QStringList &args)
     return lumo::test::runTool(args, workingDir); // no config.txt there: the built-in configuration
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -47,7 +42,7 @@ QMap<QString, QByteArray> tree(const QString &folder)
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        out.insert(QDir(folder).relativeFilePath(path), readAll(path));
+        out.insert(QDir(folder).relativeFilePath(path), test::readFile(path));
     }
     return out;
 }
@@ -61,7 +56,7 @@ private slots:
     void writeWorkMatchesLibraryWriter()
     {
         QTemporaryDir dir;
-        QByteArray json = readAll(QStringLiteral(LUMO_TEST_DATA "/workfile/work.json"));
+        QByteArray json = test::readFile(QStringLiteral(LUMO_TEST_DATA "/workfile/work.json"));
         QVERIFY(!json.isEmpty());
         json.replace("@DIR@", dir.path().toUtf8()).replace("@DATA@", LUMO_TEST_DATA);
         QVERIFY(writeAll(dir.filePath("work.json"), json));
@@ -97,9 +92,9 @@ private slots:
                          {"A.BIN", storedSource(golden)},
                          {QStringLiteral("отчёт.doc"), storedSource(golden)}};
         WriteWorkFile(dir.filePath("lib.ldx"), w);
-        const QByteArray lib = readAll(dir.filePath("lib.ldx"));
+        const QByteArray lib = test::readFile(dir.filePath("lib.ldx"));
         QVERIFY(lib.contains("[f3]\r\n[name]\r\n" + cp("отчёт.doc")));
-        QCOMPARE(readAll(dir.filePath("tool.ldx")), lib);
+        QCOMPARE(test::readFile(dir.filePath("tool.ldx")), lib);
     }
 
     void writeWorkRefuses_data()
@@ -184,8 +179,8 @@ private slots:
         QVERIFY(writeAll(base + "/2/LumoDataFile(1).ldx", "old work\r\n"));
         const Run r = tool(dir.path(), {"generate", base, "--works", "4"});
         QCOMPARE(r.code, 0);
-        QCOMPARE(readAll(base + "/info.ldx"), QByteArray("mine\r\n"));
-        QCOMPARE(readAll(base + "/2/LumoDataFile(1).ldx"), QByteArray("old work\r\n"));
+        QCOMPARE(test::readFile(base + "/info.ldx"), QByteArray("mine\r\n"));
+        QCOMPARE(test::readFile(base + "/2/LumoDataFile(1).ldx"), QByteArray("old work\r\n"));
         QVERIFY(QFile::exists(base + "/2/LumoDataFile(2).ldx"));
         QCOMPARE(tool(dir.path(), {"generate", base}).code, 2);
         QCOMPARE(tool(dir.path(), {"generate", base, "--works", "-1"}).code, 2);

@@ -14,11 +14,6 @@
 
 namespace lumo::test {
 
-inline QByteArray cp(const char *utf8)
-{
-    return cp1251::fromUnicode(QString::fromUtf8(utf8)).value();
-}
-
 inline TDataChild author(const char *surname, const char *name, const char *patronymic)
 {
     TDataChild a;

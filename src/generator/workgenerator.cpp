@@ -1,5 +1,6 @@
-#include "store/workgenerator.h"
+#include "generator/workgenerator.h"
 
+#include "entry/entryrules.h"
 #include "store/cp1251.h"
 #include "store/database.h"
 #include "store/errors.h"

@@ -1,4 +1,4 @@
-#include "config/embedded/modules.h"
+#include "modules/modules.h"
 
 #include "config/carrier.h"
 #include "config/config.h"

@@ -1,2 +1,0 @@
-#pragma once
-// The documents library: template language, template store, Word export, nominations.
