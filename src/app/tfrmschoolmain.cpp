@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "app/tfrmschoolmain.h"
 
 #include "platform/dialogrunner.h"
@@ -103,7 +104,7 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
     btn_save = new QPushButton(QStringLiteral("&Сохранить"));
     btn_save->setObjectName(QStringLiteral("btn_save"));
     connect(btn_backInfo, &QPushButton::clicked, this, &TfrmSchoolMain::btn_backClick);
-    connect(btn_save, &QPushButton::clicked, this, &TfrmSchoolMain::btn_saveClick);
+    connect(btn_save, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmSchoolMain::btn_saveClick));
     PL_Info = buildPage(QStringLiteral("PL_Info"), m_schoolPage, {btn_backInfo, btn_save});
 
     m_basePage = new BasePage(m_services, m_programFolder, m_baseFolder);
@@ -131,7 +132,8 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
     m_templates = new TfrmTemplates(m_services, this);
 
     connect(m_basePage, &BasePage::exportRequested, this,
-            [this](const QStringList &files) { ExportToWord(m_services, *m_templates, files); });
+            guarded(m_services.prompter,
+                    [this](const QStringList &files) { ExportToWord(m_services, *m_templates, files); }));
 
     m_pages->setCurrentWidget(PL_start);
     creationStage();
@@ -222,7 +224,7 @@ QWidget *TfrmSchoolMain::buildStartContent()
         QFont f = link->font();
         f.setPointSizeF(f.pointSizeF() * 1.25);
         link->setFont(f);
-        connect(link, &LinkLabel::clicked, this, l.handler);
+        connect(link, &LinkLabel::clicked, this, guarded(m_services.prompter, this, l.handler));
         auto *hint = new QLabel(l.hint, content);
         hint->setWordWrap(true);
         setTextColour(hint, QColor(70, 70, 70));

@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "browse/basepage.h"
 #include "browse/workslisttable.h"
 #include "platform/busycursor.h"
@@ -173,21 +174,22 @@ void BasePage::buildUi()
 
     connect(cb_group, &GroupChooser::closedUp, this, &BasePage::cb_groupCloseUp);
     connect(header, &QHeaderView::sectionClicked, this, &BasePage::lv_viewColumnClick);
-    connect(lv_view, &QTableWidget::cellDoubleClicked, this, &BasePage::btn_viewClick);
+    connect(lv_view, &QTableWidget::cellDoubleClicked, this,
+            guarded(m_services.prompter, this, &BasePage::btn_viewClick));
     setUpWorksList(lv_view, QStringLiteral("main"), [this] { btn_viewClick(); }, [this] { btn_deleteClick(); });
     connect(lv_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BasePage::lv_viewSelectItem);
-    connect(btn_view, &QPushButton::clicked, this, &BasePage::btn_viewClick);
-    connect(btn_edit, &QPushButton::clicked, this, &BasePage::btn_editClick);
-    connect(btn_delete, &QPushButton::clicked, this, &BasePage::btn_deleteClick);
-    connect(btn_add, &QPushButton::clicked, this, &BasePage::btn_addClick);
-    connect(btn_import, &QPushButton::clicked, this, &BasePage::btn_importClick);
-    connect(btn_search, &QPushButton::clicked, this, &BasePage::btn_searchClick);
-    connect(btn_word, &QPushButton::clicked, this, &BasePage::btn_wordClick);
-    connect(btn_table, &QPushButton::clicked, this, &BasePage::btn_tableClick);
-    connect(lbl_search, &LinkLabel::clicked, this, &BasePage::lbl_searchClick);
-    connect(lbl_sections, &LinkLabel::clicked, this, &BasePage::lbl_sectionsClick);
-    connect(lbl_check, &LinkLabel::clicked, this, &BasePage::lbl_checkClick);
-    connect(lbl_stats, &LinkLabel::clicked, this, &BasePage::lbl_statsClick);
+    connect(btn_view, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_viewClick));
+    connect(btn_edit, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_editClick));
+    connect(btn_delete, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_deleteClick));
+    connect(btn_add, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_addClick));
+    connect(btn_import, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_importClick));
+    connect(btn_search, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_searchClick));
+    connect(btn_word, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_wordClick));
+    connect(btn_table, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_tableClick));
+    connect(lbl_search, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &BasePage::lbl_searchClick));
+    connect(lbl_sections, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &BasePage::lbl_sectionsClick));
+    connect(lbl_check, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &BasePage::lbl_checkClick));
+    connect(lbl_stats, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &BasePage::lbl_statsClick));
 }
 
 void BasePage::open(const ConfigLines &config)

@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "browse/searchwindowbase.h"
 #include "browse/workslisttable.h"
 #include "platform/busycursor.h"
@@ -129,16 +130,24 @@ void SearchWindowBase::buildUi()
     connect(cb_group, &GroupChooser::closedUp, this, &SearchWindowBase::cb_groupCloseUp);
     connect(header, &QHeaderView::sectionClicked, this, &SearchWindowBase::lvColumnClick);
     connect(lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchWindowBase::lvSelectItem);
-    connect(lv, &QTableWidget::cellDoubleClicked, this, &SearchWindowBase::lvDblClick);
+    connect(lv, &QTableWidget::cellDoubleClicked, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::lvDblClick));
     // The search and the sections windows show the same columns: one set of widths.
     setUpWorksList(lv, QStringLiteral("search"), [this] { btn_viewClick(); }, [this] { btn_deleteClick(); });
-    connect(btn_view, &QPushButton::clicked, this, &SearchWindowBase::btn_viewClick);
-    connect(btn_edit, &QPushButton::clicked, this, &SearchWindowBase::btn_editClick);
-    connect(btn_delete, &QPushButton::clicked, this, &SearchWindowBase::btn_deleteClick);
-    connect(btn_export, &QPushButton::clicked, this, &SearchWindowBase::btn_exportClick);
-    connect(btn_print, &QPushButton::clicked, this, &SearchWindowBase::btn_printClick);
-    connect(btn_word, &QPushButton::clicked, this, &SearchWindowBase::btn_wordClick);
-    connect(btn_table, &QPushButton::clicked, this, &SearchWindowBase::btn_tableClick);
+    connect(btn_view, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::btn_viewClick));
+    connect(btn_edit, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::btn_editClick));
+    connect(btn_delete, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::btn_deleteClick));
+    connect(btn_export, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::btn_exportClick));
+    connect(btn_print, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::btn_printClick));
+    connect(btn_word, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::btn_wordClick));
+    connect(btn_table, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::btn_tableClick));
 }
 
 void SearchWindowBase::setFolders(const QString &programFolder, const QString &baseFolder)

@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "browse/tfrmcheckbase.h"
 
 #include "browse/workfiler.h"
@@ -95,13 +96,15 @@ void TfrmCheckBase::buildUi()
     root->addLayout(buttons);
 
     connect(lv_problems, &QTableWidget::itemSelectionChanged, this, &TfrmCheckBase::updateButtons);
-    connect(lv_problems, &QTableWidget::cellDoubleClicked, this, [this] { btn_viewClick(); });
-    connect(btn_view, &QPushButton::clicked, this, &TfrmCheckBase::btn_viewClick);
-    connect(btn_edit, &QPushButton::clicked, this, &TfrmCheckBase::btn_editClick);
-    connect(btn_delete, &QPushButton::clicked, this, &TfrmCheckBase::btn_deleteClick);
-    connect(btn_refresh, &QPushButton::clicked, this, &TfrmCheckBase::runCheck);
-    connect(btn_print, &QPushButton::clicked, this, &TfrmCheckBase::btn_printClick);
-    connect(btn_save, &QPushButton::clicked, this, &TfrmCheckBase::btn_saveClick);
+    connect(lv_problems, &QTableWidget::cellDoubleClicked, this,
+            guarded(m_services.prompter, [this] { btn_viewClick(); }));
+    connect(btn_view, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmCheckBase::btn_viewClick));
+    connect(btn_edit, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmCheckBase::btn_editClick));
+    connect(btn_delete, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &TfrmCheckBase::btn_deleteClick));
+    connect(btn_refresh, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmCheckBase::runCheck));
+    connect(btn_print, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmCheckBase::btn_printClick));
+    connect(btn_save, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmCheckBase::btn_saveClick));
     connect(btn_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 

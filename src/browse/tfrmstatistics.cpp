@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "browse/tfrmstatistics.h"
 
 #include "platform/prompter.h"
@@ -114,8 +115,9 @@ void TfrmStatistics::buildUi()
     connect(cmb_view, QOverload<int>::of(&QComboBox::activated), this, &TfrmStatistics::showView);
     connect(tv_table, &QTreeWidget::itemExpanded, this, &TfrmStatistics::tableItemExpanded);
     connect(tv_table, &QTreeWidget::itemCollapsed, this, &TfrmStatistics::tableItemCollapsed);
-    connect(btn_savechart, &QPushButton::clicked, this, &TfrmStatistics::btn_savechartClick);
-    connect(btn_copy, &QPushButton::clicked, this, &TfrmStatistics::btn_copyClick);
+    connect(btn_savechart, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &TfrmStatistics::btn_savechartClick));
+    connect(btn_copy, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmStatistics::btn_copyClick));
     connect(btn_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 

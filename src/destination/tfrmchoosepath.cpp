@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "destination/tfrmchoosepath.h"
 #include "widgets/placement.h"
 #include "widgets/dialogbuttons.h"
@@ -108,8 +109,9 @@ TfrmChoosePath::TfrmChoosePath(Services &services, QWidget *parent)
     const OkCancelRow okCancel = makeOkCancelRow(this, QStringLiteral("О&тмена"));
     btn_ok = okCancel.ok;
     btn_cancel = okCancel.cancel;
-    connect(btn_browse, &QPushButton::clicked, this, &TfrmChoosePath::btn_browseClick);
-    connect(btn_ok, &QPushButton::clicked, this, &TfrmChoosePath::btn_okClick);
+    connect(btn_browse, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &TfrmChoosePath::btn_browseClick));
+    connect(btn_ok, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmChoosePath::btn_okClick));
     QHBoxLayout *bar = okCancel.row;
 
     auto *layout = new QVBoxLayout(this);

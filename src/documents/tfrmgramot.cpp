@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "documents/tfrmgramot.h"
 
 #include "modules/modules.h"
@@ -53,7 +54,7 @@ TfrmGramot::TfrmGramot(Services &services, QString programFolder, QString baseFo
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btn_view, &QPushButton::clicked, this, &TfrmGramot::btn_viewClick);
+    connect(btn_view, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmGramot::btn_viewClick));
     connect(btn_close, &QPushButton::clicked, this, &TfrmGramot::btn_closeClick);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "documents/tfrmnomination.h"
 
 #include "documents/nominationform.h"
@@ -73,7 +74,7 @@ TfrmNomination::TfrmNomination(Services &services, QWidget *parent)
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(btn_ok, &QPushButton::clicked, this, &TfrmNomination::btn_okClick);
+    connect(btn_ok, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmNomination::btn_okClick));
     connect(btn_cancel, &QPushButton::clicked, this, &TfrmNomination::btn_cancelClick);
 }
 
@@ -118,13 +119,9 @@ void TfrmNomination::FormShow()
 void TfrmNomination::btn_okClick()
 {
     const NominationFields fields{cmb_diploma->currentIndex(), edt_score->text(), cb_young->isChecked()};
-    try {
-        if (const std::optional<QString> message = NominationForm(m_baseFolder, m_workFile, m_locale).accept(fields)) {
-            m_services.prompter.information(*message);
-            return;
-        }
-    } catch (const Error &e) {
-        m_services.prompter.error(e.message());
+    // A failed write keeps the window open: the guard of the button reports it.
+    if (const std::optional<QString> message = NominationForm(m_baseFolder, m_workFile, m_locale).accept(fields)) {
+        m_services.prompter.information(*message);
         return;
     }
     accept();

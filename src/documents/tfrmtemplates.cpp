@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "documents/tfrmtemplates.h"
 #include "documents/previewwordprocessor.h"
 #include "documents/renderwork.h"
@@ -109,12 +110,14 @@ TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
     top->addLayout(bottom);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cb_templates, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmTemplates::cb_templatesChange);
-    connect(btn_add, &QPushButton::clicked, this, &TfrmTemplates::btn_addClick);
-    connect(btn_delete, &QPushButton::clicked, this, &TfrmTemplates::btn_deleteClick);
-    connect(btn_save, &QPushButton::clicked, this, &TfrmTemplates::btn_saveClick);
-    connect(Button1, &QPushButton::clicked, this, &TfrmTemplates::Button1Click);
-    connect(btn_pdf, &QPushButton::clicked, this, &TfrmTemplates::btn_pdfClick);
+    connect(cb_templates, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            guarded(m_services.prompter, this, &TfrmTemplates::cb_templatesChange));
+    connect(btn_add, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmTemplates::btn_addClick));
+    connect(btn_delete, &QPushButton::clicked, this,
+            guarded(m_services.prompter, this, &TfrmTemplates::btn_deleteClick));
+    connect(btn_save, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmTemplates::btn_saveClick));
+    connect(Button1, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmTemplates::Button1Click));
+    connect(btn_pdf, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmTemplates::btn_pdfClick));
 }
 
 void TfrmTemplates::showEvent(QShowEvent *event)
@@ -164,7 +167,7 @@ QWidget *TfrmTemplates::buildPreview()
     m_previewTimer = new QTimer(this);
     m_previewTimer->setSingleShot(true);
     m_previewTimer->setInterval(300);
-    connect(m_previewTimer, &QTimer::timeout, this, &TfrmTemplates::refreshPreview);
+    connect(m_previewTimer, &QTimer::timeout, this, guarded(m_services.prompter, this, &TfrmTemplates::refreshPreview));
     connect(memo_text, &QPlainTextEdit::textChanged, m_previewTimer, qOverload<>(&QTimer::start));
     return box;
 }
@@ -322,15 +325,9 @@ void TfrmTemplates::btn_addClick()
     const std::optional<QByteArray> text = editorBytes();
     if (!text || refuseReserved(*name, *text))
         return;
-    int index = -1;
-    bool startedOver = false;
-    try {
-        startedOver = !m_store.hasIndex();
-        index = m_store.add(*name, *text);
-    } catch (const Error &e) {
-        m_services.prompter.error(e.message());
-        return;
-    }
+    // A failed write leaves the list as it was; the guard of the button reports it.
+    const bool startedOver = !m_store.hasIndex();
+    const int index = m_store.add(*name, *text);
     fillList();
     // Beside saved templates the editor keeps the text as typed; a file started over
     // shows the new template as stored.
@@ -346,12 +343,7 @@ void TfrmTemplates::btn_deleteClick()
         return;
     if (!m_services.prompter.question(QStringLiteral("Вы действительно хотите удалить данный шаблон?")))
         return;
-    try {
-        m_store.remove(index);
-    } catch (const Error &e) {
-        m_services.prompter.error(e.message());
-        return;
-    }
+    m_store.remove(index);
     fillList();
     UpdateForm();
 }
@@ -364,12 +356,7 @@ void TfrmTemplates::btn_saveClick()
     const std::optional<QByteArray> text = editorBytes();
     if (!text || refuseReserved(QByteArray(), *text))
         return;
-    try {
-        m_store.save(index, *text);
-    } catch (const Error &e) {
-        m_services.prompter.error(e.message());
-        return;
-    }
+    m_store.save(index, *text);
     ShowTemplate();
 }
 

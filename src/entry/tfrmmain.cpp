@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "entry/tfrmmain.h"
 
 #include "platform/dialogrunner.h"
@@ -234,7 +235,8 @@ QWidget *TfrmMain::buildLeftColumn()
     edt_sect->setReadOnly(true);
     edt_sect->installEventFilter(this);
     lbl_changeSect = link("lbl_changeSect", QStringLiteral("Изменить"), column);
-    connect(lbl_changeSect, &LinkLabel::clicked, this, &TfrmMain::lbl_changeSectClick);
+    connect(lbl_changeSect, &LinkLabel::clicked, this,
+            guarded(m_services.prompter, this, &TfrmMain::lbl_changeSectClick));
     sectRow->addWidget(edt_sect, 1);
     sectRow->addWidget(lbl_changeSect);
     v->addLayout(sectRow);
@@ -271,14 +273,20 @@ QWidget *TfrmMain::buildLeftColumn()
                            lbl_editAutor, lbl_delAutor));
     v->addWidget(personBox(QStringLiteral("Научный руководитель(и)"), "list_teachers", list_teachers, teacherLinks,
                            lbl_addTeacher, lbl_editTeacher, lbl_delTeacher));
-    connect(lbl_addAutor, &LinkLabel::clicked, this, &TfrmMain::lbl_addAutorClick);
-    connect(lbl_editAutor, &LinkLabel::clicked, this, &TfrmMain::lbl_editAutorClick);
-    connect(lbl_delAutor, &LinkLabel::clicked, this, &TfrmMain::lbl_delAutorClick);
-    connect(lbl_addTeacher, &LinkLabel::clicked, this, &TfrmMain::lbl_addTeacherClick);
-    connect(lbl_editTeacher, &LinkLabel::clicked, this, &TfrmMain::lbl_editTeacherClick);
-    connect(lbl_delTeacher, &LinkLabel::clicked, this, &TfrmMain::lbl_delTeacherClick);
-    connect(list_autors, &QListWidget::itemDoubleClicked, this, &TfrmMain::lbl_editAutorClick);
-    connect(list_teachers, &QListWidget::itemDoubleClicked, this, &TfrmMain::lbl_editTeacherClick);
+    connect(lbl_addAutor, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &TfrmMain::lbl_addAutorClick));
+    connect(lbl_editAutor, &LinkLabel::clicked, this,
+            guarded(m_services.prompter, this, &TfrmMain::lbl_editAutorClick));
+    connect(lbl_delAutor, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &TfrmMain::lbl_delAutorClick));
+    connect(lbl_addTeacher, &LinkLabel::clicked, this,
+            guarded(m_services.prompter, this, &TfrmMain::lbl_addTeacherClick));
+    connect(lbl_editTeacher, &LinkLabel::clicked, this,
+            guarded(m_services.prompter, this, &TfrmMain::lbl_editTeacherClick));
+    connect(lbl_delTeacher, &LinkLabel::clicked, this,
+            guarded(m_services.prompter, this, &TfrmMain::lbl_delTeacherClick));
+    connect(list_autors, &QListWidget::itemDoubleClicked, this,
+            guarded(m_services.prompter, this, &TfrmMain::lbl_editAutorClick));
+    connect(list_teachers, &QListWidget::itemDoubleClicked, this,
+            guarded(m_services.prompter, this, &TfrmMain::lbl_editTeacherClick));
     v->addSpacing(4);
 
     v->addWidget(makeHeading(QStringLiteral("Файлы вашей работы"), column));
@@ -298,20 +306,24 @@ QWidget *TfrmMain::buildLeftColumn()
     fileLinks->addStretch();
     fileLinks->addWidget(lbl_delFile);
     v->addLayout(fileLinks);
-    connect(lbl_addFile, &LinkLabel::clicked, this, &TfrmMain::lbl_addFileClick);
-    connect(lbl_delFile, &LinkLabel::clicked, this, &TfrmMain::lbl_delFileClick);
+    connect(lbl_addFile, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &TfrmMain::lbl_addFileClick));
+    connect(lbl_delFile, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &TfrmMain::lbl_delFileClick));
 
     pm_files = new QMenu(this);
     pm_files->setObjectName(QStringLiteral("pm_files"));
-    mi_open = pm_files->addAction(QStringLiteral("Открыть"), this, &TfrmMain::mi_openClick);
-    mi_extractOpen = pm_files->addAction(QStringLiteral("Извлечь все и открыть"), this, &TfrmMain::mi_extractOpenClick);
-    mi_extractAll = pm_files->addAction(QStringLiteral("Извлечь все ..."), this, &TfrmMain::mi_extractAllClick);
+    mi_open = pm_files->addAction(QStringLiteral("Открыть"), this,
+                                  guarded(m_services.prompter, this, &TfrmMain::mi_openClick));
+    mi_extractOpen = pm_files->addAction(QStringLiteral("Извлечь все и открыть"), this,
+                                         guarded(m_services.prompter, this, &TfrmMain::mi_extractOpenClick));
+    mi_extractAll = pm_files->addAction(QStringLiteral("Извлечь все ..."), this,
+                                        guarded(m_services.prompter, this, &TfrmMain::mi_extractAllClick));
     pm_files->setDefaultAction(mi_open);
     connect(lv_files, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         updateFileMenu();
         pm_files->popup(lv_files->viewport()->mapToGlobal(pos));
     });
-    connect(lv_files, &QTreeWidget::itemDoubleClicked, this, &TfrmMain::mi_openClick);
+    connect(lv_files, &QTreeWidget::itemDoubleClicked, this,
+            guarded(m_services.prompter, this, &TfrmMain::mi_openClick));
     return column;
 }
 
@@ -383,7 +395,8 @@ QWidget *TfrmMain::buildBottomBar()
     pm_help = new QMenu(this);
     pm_help->setObjectName(QStringLiteral("pm_help"));
     pm_help->addAction(QStringLiteral("Вызов справки"), this, &TfrmMain::btn_helpClick);
-    pm_help->addAction(QStringLiteral("О программе..."), this, &TfrmMain::mi_aboutClick);
+    pm_help->addAction(QStringLiteral("О программе..."), this,
+                       guarded(m_services.prompter, this, &TfrmMain::mi_aboutClick));
     pm_help->addSeparator();
     // On the window too, so that Ctrl+Q works without the menu open.
     mi_exit = new QAction(QStringLiteral("Выход"), this);
@@ -400,8 +413,8 @@ QWidget *TfrmMain::buildBottomBar()
     btn_load->setObjectName(QStringLiteral("btn_load"));
     btn_save = new QPushButton(QStringLiteral("&Сохранить"), bar);
     btn_save->setObjectName(QStringLiteral("btn_save"));
-    connect(btn_load, &QPushButton::clicked, this, &TfrmMain::btn_loadClick);
-    connect(btn_save, &QPushButton::clicked, this, &TfrmMain::btn_saveClick);
+    connect(btn_load, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmMain::btn_loadClick));
+    connect(btn_save, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmMain::btn_saveClick));
 
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 8, 0);

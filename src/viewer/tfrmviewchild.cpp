@@ -1,3 +1,4 @@
+#include "platform/guard.h"
 #include "viewer/tfrmviewchild.h"
 
 #include "platform/prompter.h"
@@ -120,9 +121,13 @@ TfrmViewChild::TfrmViewChild(Services &services, QString tempFolder, QWidget *pa
     files->addWidget(filesbox);
 
     m_filesMenu = new QMenu(this);
-    mnu_open = m_filesMenu->addAction(QStringLiteral("Открыть"), this, &TfrmViewChild::mnu_openClick);
-    mnu_extractAllOpen = m_filesMenu->addAction(QStringLiteral("Извлечь все и открыть"), this, &TfrmViewChild::mnu_extractAllOpenClick);
-    mnu_extractAll = m_filesMenu->addAction(QStringLiteral("Извлечь все ..."), this, &TfrmViewChild::mnu_extractAllClick);
+    mnu_open = m_filesMenu->addAction(QStringLiteral("Открыть"), this,
+                                      guarded(m_services.prompter, this, &TfrmViewChild::mnu_openClick));
+    mnu_extractAllOpen =
+        m_filesMenu->addAction(QStringLiteral("Извлечь все и открыть"), this,
+                               guarded(m_services.prompter, this, &TfrmViewChild::mnu_extractAllOpenClick));
+    mnu_extractAll = m_filesMenu->addAction(QStringLiteral("Извлечь все ..."), this,
+                                            guarded(m_services.prompter, this, &TfrmViewChild::mnu_extractAllClick));
     m_filesMenu->setDefaultAction(mnu_open);
 
     auto *gb_desc = new QGroupBox(QStringLiteral("Описание"), this);
@@ -144,7 +149,7 @@ TfrmViewChild::TfrmViewChild(Services &services, QString tempFolder, QWidget *pa
     connect(cb_autors, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmViewChild::cb_autorsChange);
     connect(cb_teachers, qOverload<int>(&QComboBox::currentIndexChanged), this, &TfrmViewChild::cb_teachersChange);
     connect(filesbox, &QListWidget::customContextMenuRequested, this, &TfrmViewChild::filesboxContextMenu);
-    connect(filesbox, &QListWidget::itemDoubleClicked, this, [this] { mnu_openClick(); });
+    connect(filesbox, &QListWidget::itemDoubleClicked, this, guarded(m_services.prompter, [this] { mnu_openClick(); }));
     connect(filesbox, &QListWidget::currentRowChanged, this, [this] { updateFilesMenu(); });
     updateFilesMenu();
 }

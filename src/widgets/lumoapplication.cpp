@@ -1,7 +1,6 @@
 #include "widgets/lumoapplication.h"
 
-#include "platform/prompter.h"
-#include "store/errors.h"
+#include "platform/guard.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,12 +14,10 @@ bool LumoApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const Error &e) {
+    } catch (const std::exception &) {
+        // Handlers run through guarded(): only a failure outside them gets this far.
         if (m_prompter)
-            m_prompter->error(e.message());
-    } catch (const std::exception &e) {
-        if (m_prompter)
-            m_prompter->error(QStringLiteral("Непредвиденная ошибка: %1").arg(QString::fromLocal8Bit(e.what())));
+            showCurrentFailure(*m_prompter);
     }
     return false;
 }
