@@ -121,7 +121,8 @@ TfrmSchoolMain::TfrmSchoolMain(Services &services, MainWindowContext context, QW
 
     pm_help = new QMenu(this);
     pm_help->setObjectName(QStringLiteral("pm_help"));
-    pm_help->addAction(QStringLiteral("Вызов справки"), this, &TfrmSchoolMain::mi_helpClick);
+    pm_help->addAction(QStringLiteral("Вызов справки"), this,
+                       guarded(m_services.prompter, this, &TfrmSchoolMain::mi_helpClick));
     pm_help->addAction(QStringLiteral("О программе..."), this, &TfrmSchoolMain::mi_aboutClick);
 
     m_choosePath = new TfrmChoosePath(m_services, this);
@@ -156,7 +157,7 @@ QWidget *TfrmSchoolMain::buildPage(const QString &name, QWidget *content, const 
     bar->setFixedHeight(kBarHeight - line->sizeHint().height());
     auto *help = new QPushButton(QStringLiteral("&Помощь"), bar);
     help->setObjectName(QStringLiteral("btn_help"));
-    connect(help, &QPushButton::clicked, this, &TfrmSchoolMain::btn_helpClick);
+    connect(help, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmSchoolMain::btn_helpClick));
     auto *arrow = new QToolButton(bar);
     arrow->setObjectName(QStringLiteral("btn_helpMenu"));
     arrow->setArrowType(Qt::DownArrow);

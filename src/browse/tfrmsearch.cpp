@@ -1,4 +1,5 @@
 #include "browse/tfrmsearch.h"
+#include "platform/guard.h"
 
 #include "widgets/groupchooser.h"
 #include "platform/prompter.h"
@@ -28,8 +29,9 @@ TfrmSearch::TfrmSearch(Services &services, QWidget *parent) : SearchWindowBase(s
     topArea()->addLayout(line);
     topArea()->addSpacing(6);
 
-    connect(edt_search, &QLineEdit::returnPressed, this, &TfrmSearch::btn_searchClick);
-    connect(btn_search, &QPushButton::clicked, this, &TfrmSearch::btn_searchClick);
+    connect(edt_search, &QLineEdit::returnPressed, this,
+            guarded(m_services.prompter, this, &TfrmSearch::btn_searchClick));
+    connect(btn_search, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmSearch::btn_searchClick));
 }
 
 void TfrmSearch::showEvent(QShowEvent *event)

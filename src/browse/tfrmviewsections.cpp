@@ -1,4 +1,6 @@
 #include "browse/tfrmviewsections.h"
+#include "platform/guard.h"
+#include "platform/services.h"
 
 #include "browse/tfrmchooseviewsections.h"
 #include "store/cp1251.h"
@@ -33,7 +35,8 @@ TfrmViewSections::TfrmViewSections(Services &services, QWidget *parent) : Search
     topArea()->addWidget(edt_sect);
     topArea()->addSpacing(6);
 
-    connect(lbl_change, &LinkLabel::clicked, this, &TfrmViewSections::lbl_changeClick);
+    connect(lbl_change, &LinkLabel::clicked, this,
+            guarded(m_services.prompter, this, &TfrmViewSections::lbl_changeClick));
 }
 
 void TfrmViewSections::showEvent(QShowEvent *event)

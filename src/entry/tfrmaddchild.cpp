@@ -1,4 +1,5 @@
 #include "entry/tfrmaddchild.h"
+#include "platform/guard.h"
 #include "widgets/dialogbuttons.h"
 
 #include "entry/entryrules.h"
@@ -179,7 +180,7 @@ TfrmAddChild::TfrmAddChild(Services &services, QWidget *parent)
     top->addWidget(pc_child, 1);
     top->addLayout(buttons);
 
-    connect(btn_ok, &QPushButton::clicked, this, &TfrmAddChild::btn_okClick);
+    connect(btn_ok, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmAddChild::btn_okClick));
     connect(edt_surname, &QLineEdit::textEdited, this, &TfrmAddChild::surnameEdited);
     for (QLineEdit *e : {edt_name, edt_secondname, edt_fathersurname, edt_fathername, edt_fathersecondname,
                          edt_mothersurname, edt_mothername, edt_mothersecondname})

@@ -1,4 +1,5 @@
 #include "entry/tfrmaddteach.h"
+#include "platform/guard.h"
 #include "widgets/dialogbuttons.h"
 
 #include "entry/entryrules.h"
@@ -65,7 +66,7 @@ TfrmAddTeach::TfrmAddTeach(Services &services, QWidget *parent)
     top->addWidget(pc_teach, 1);
     top->addLayout(buttons);
 
-    connect(btn_ok, &QPushButton::clicked, this, &TfrmAddTeach::btn_okClick);
+    connect(btn_ok, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmAddTeach::btn_okClick));
     for (QLineEdit *e : {edt_surname, edt_name, edt_secondname})
         connect(e, &QLineEdit::textEdited, this, [this, e] { nameEdited(e); });
 

@@ -386,7 +386,7 @@ QWidget *TfrmMain::buildBottomBar()
     bar->setFixedHeight(40);
     btn_help = new QPushButton(QStringLiteral("&Помощь"), bar);
     btn_help->setObjectName(QStringLiteral("btn_help"));
-    connect(btn_help, &QPushButton::clicked, this, &TfrmMain::btn_helpClick);
+    connect(btn_help, &QPushButton::clicked, this, guarded(m_services.prompter, this, &TfrmMain::btn_helpClick));
     btn_helpMenu = new QToolButton(bar);
     btn_helpMenu->setObjectName(QStringLiteral("btn_helpMenu"));
     btn_helpMenu->setArrowType(Qt::DownArrow);
@@ -394,7 +394,8 @@ QWidget *TfrmMain::buildBottomBar()
     btn_helpMenu->setFixedWidth(18);
     pm_help = new QMenu(this);
     pm_help->setObjectName(QStringLiteral("pm_help"));
-    pm_help->addAction(QStringLiteral("Вызов справки"), this, &TfrmMain::btn_helpClick);
+    pm_help->addAction(QStringLiteral("Вызов справки"), this,
+                       guarded(m_services.prompter, this, &TfrmMain::btn_helpClick));
     pm_help->addAction(QStringLiteral("О программе..."), this,
                        guarded(m_services.prompter, this, &TfrmMain::mi_aboutClick));
     pm_help->addSeparator();

@@ -1,4 +1,5 @@
 #include "viewer/tfrmviewcd.h"
+#include "platform/guard.h"
 
 #include "platform/launcher.h"
 #include "platform/prompter.h"
@@ -64,7 +65,7 @@ TfrmViewCD::TfrmViewCD(Services &services, QString folder, QString viewerProgram
     top->addWidget(lv);
     top->addWidget(hint);
 
-    connect(lv, &QTableWidget::cellDoubleClicked, this, [this] { lvDblClick(); });
+    connect(lv, &QTableWidget::cellDoubleClicked, this, guarded(m_services.prompter, [this] { lvDblClick(); }));
 }
 
 bool TfrmViewCD::event(QEvent *event)

@@ -1,4 +1,5 @@
 #include "widgets/tfrmabout.h"
+#include "platform/guard.h"
 #include "widgets/placement.h"
 
 #include "widgets/addresses.h"
@@ -104,7 +105,7 @@ TfrmAbout::TfrmAbout(Services &services, const QString &aboutText, QWidget *pare
     lbl_baseCaption = new QLabel(QStringLiteral("База данных:"), this);
     lbl_base = new LinkLabel(QString(), QColor(0, 102, 255), this);
     lbl_base->setObjectName(QStringLiteral("lbl_base"));
-    connect(lbl_base, &LinkLabel::clicked, this, &TfrmAbout::lbl_baseClick);
+    connect(lbl_base, &LinkLabel::clicked, this, guarded(m_services.prompter, this, &TfrmAbout::lbl_baseClick));
     lbl_baseCaption->hide();
     lbl_base->hide();
 
