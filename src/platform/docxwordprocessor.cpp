@@ -1,6 +1,7 @@
 #include "platform/docxwordprocessor.h"
 
 #include "platform/ooxmlpackage.h"
+#include "platform/wordlimits.h"
 #include "store/errors.h"
 #include "store/savefile.h"
 
@@ -95,19 +96,13 @@ void DocxWordProcessor::append(QChar c)
 
 void DocxWordProcessor::typeText(const QString &text)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            newParagraph();
-        } else if (c == QLatin1Char('\n')) {
-            newParagraph();
-        } else if (isWritable(c)) {
-            append(c);
-        }
-    }
+    wordlimits::splitTyped(
+        text,
+        [this](QChar c) {
+            if (isWritable(c))
+                append(c);
+        },
+        [this] { newParagraph(); });
 }
 
 // Word puts the text after a page break into a paragraph of its own on the new page.
@@ -119,8 +114,7 @@ void DocxWordProcessor::insertBreak()
 
 void DocxWordProcessor::setFontName(const QString &name)
 {
-    if (name.trimmed().isEmpty())
-        throw Error(QStringLiteral("Word не принял имя шрифта: имя пустое."));
+    wordlimits::checkFontName(name);
     m_format.fontName = name;
 }
 
@@ -132,37 +126,32 @@ double DocxWordProcessor::fontSize() { return m_format.halfPoints / 2.0; }
 
 void DocxWordProcessor::setFontSize(double points)
 {
-    if (!(points >= kMinFontSize && points <= kMaxFontSize))
-        throw Error(QStringLiteral("Word не принял размер шрифта %1: допустимы размеры от 1 до 1638.").arg(points));
+    wordlimits::checkFontSize(points);
     // Word keeps sizes in half points.
     m_format.halfPoints = int(std::lround(points * 2));
 }
 
 void DocxWordProcessor::setLineSpacingRule(int rule)
 {
-    if (rule < 0 || rule > 2)
-        throw Error(QStringLiteral("Word не принял междустрочный интервал %1.").arg(rule));
+    wordlimits::checkLineSpacingRule(rule);
     current().format.lineRule = rule;
 }
 
 void DocxWordProcessor::setAlignment(int value)
 {
-    if (value < 0 || value > 3)
-        throw Error(QStringLiteral("Word не принял выравнивание абзаца %1.").arg(value));
+    wordlimits::checkAlignment(value);
     current().format.alignment = value;
 }
 
 void DocxWordProcessor::setSpaceBefore(int points)
 {
-    if (points < 0 || points > kMaxParagraphSpace)
-        throw Error(QStringLiteral("Word не принял отступ перед абзацем %1.").arg(points));
+    wordlimits::checkSpaceBefore(points);
     current().format.spaceBefore = points;
 }
 
 void DocxWordProcessor::setSpaceAfter(int points)
 {
-    if (points < 0 || points > kMaxParagraphSpace)
-        throw Error(QStringLiteral("Word не принял отступ после абзаца %1.").arg(points));
+    wordlimits::checkSpaceAfter(points);
     current().format.spaceAfter = points;
 }
 

@@ -41,10 +41,6 @@ public:
     // Writes the package to path, replacing a file there. Throws IoError.
     void save(const QString &path) const;
 
-    // Word's own limits, beyond which it refuses a value.
-    static constexpr double kMinFontSize = 1;
-    static constexpr double kMaxFontSize = 1638;
-    static constexpr int kMaxParagraphSpace = 1584;
 
 private:
     struct CharFormat

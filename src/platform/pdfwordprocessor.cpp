@@ -1,6 +1,6 @@
 #include "platform/pdfwordprocessor.h"
 
-#include "platform/docxwordprocessor.h"
+#include "platform/wordlimits.h"
 #include "store/errors.h"
 
 #include <QBuffer>
@@ -70,19 +70,13 @@ void PdfWordProcessor::append(QChar c)
 
 void PdfWordProcessor::typeText(const QString &text)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            newParagraph();
-        } else if (c == QLatin1Char('\n')) {
-            newParagraph();
-        } else if (isWritable(c)) {
-            append(c);
-        }
-    }
+    wordlimits::splitTyped(
+        text,
+        [this](QChar c) {
+            if (isWritable(c))
+                append(c);
+        },
+        [this] { newParagraph(); });
 }
 
 // As in Word, the text after a break starts a paragraph of its own on the new page.
@@ -95,8 +89,7 @@ void PdfWordProcessor::insertBreak()
 // The same refusals as the .docx document, so that both exports stop at the same call.
 void PdfWordProcessor::setFontName(const QString &name)
 {
-    if (name.trimmed().isEmpty())
-        throw Error(QStringLiteral("Word не принял имя шрифта: имя пустое."));
+    wordlimits::checkFontName(name);
     m_format.fontName = name;
 }
 
@@ -108,36 +101,31 @@ double PdfWordProcessor::fontSize() { return m_format.halfPoints / 2.0; }
 
 void PdfWordProcessor::setFontSize(double points)
 {
-    if (!(points >= DocxWordProcessor::kMinFontSize && points <= DocxWordProcessor::kMaxFontSize))
-        throw Error(QStringLiteral("Word не принял размер шрифта %1: допустимы размеры от 1 до 1638.").arg(points));
+    wordlimits::checkFontSize(points);
     m_format.halfPoints = int(std::lround(points * 2));
 }
 
 void PdfWordProcessor::setLineSpacingRule(int rule)
 {
-    if (rule < 0 || rule > 2)
-        throw Error(QStringLiteral("Word не принял междустрочный интервал %1.").arg(rule));
+    wordlimits::checkLineSpacingRule(rule);
     current().format.lineRule = rule;
 }
 
 void PdfWordProcessor::setAlignment(int value)
 {
-    if (value < 0 || value > 3)
-        throw Error(QStringLiteral("Word не принял выравнивание абзаца %1.").arg(value));
+    wordlimits::checkAlignment(value);
     current().format.alignment = value;
 }
 
 void PdfWordProcessor::setSpaceBefore(int points)
 {
-    if (points < 0 || points > DocxWordProcessor::kMaxParagraphSpace)
-        throw Error(QStringLiteral("Word не принял отступ перед абзацем %1.").arg(points));
+    wordlimits::checkSpaceBefore(points);
     current().format.spaceBefore = points;
 }
 
 void PdfWordProcessor::setSpaceAfter(int points)
 {
-    if (points < 0 || points > DocxWordProcessor::kMaxParagraphSpace)
-        throw Error(QStringLiteral("Word не принял отступ после абзаца %1.").arg(points));
+    wordlimits::checkSpaceAfter(points);
     current().format.spaceAfter = points;
 }
 
