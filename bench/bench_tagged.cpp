@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -118,28 +120,31 @@ void BM_FindTagOuter(benchmark::State &state)
 }
 BENCHMARK(BM_FindTagOuter)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Both in one run, alternating, so that the ratio is not skewed by the machine's mood.
+// Both in one run, alternating, so that the ratio is not skewed by the machine's mood;
+// the median of the pairs' ratios, so that one disturbed pair does not decide it.
 void BM_FindTagToPlainReadRatio(benchmark::State &state)
 {
     using clock = std::chrono::steady_clock;
     const QString path = files().big;
     plainRead(path); // warm the page cache for both
-    double findSeconds = 0, readSeconds = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const auto t0 = clock::now();
         benchmark::DoNotOptimize(plainRead(path));
         const auto t1 = clock::now();
         benchmark::DoNotOptimize(lumo::FindTag(path, lumo::kWholeText, "w"));
         const auto t2 = clock::now();
-        readSeconds += std::chrono::duration<double>(t1 - t0).count();
-        findSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        const double read = std::chrono::duration<double>(t1 - t0).count();
+        const double find = std::chrono::duration<double>(t2 - t1).count();
+        ratios.push_back(read > 0 ? find / read : 0);
+        state.SetIterationTime(find);
     }
-    state.counters["ratio"] = readSeconds > 0 ? findSeconds / readSeconds : 0; // target: at most 1.5
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2]; // target: at most 1.2
     state.counters["max_rss_mb"] = maxRssMb();
     state.counters["file_mb"] = double(QFile(path).size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_FindTagToPlainReadRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FindTagToPlainReadRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 // The usual read of one field from a small work file: the cost of each call's setup.
 void BM_ReadTagSmallFile(benchmark::State &state)

@@ -18,12 +18,15 @@ class LineReader
 public:
     // Throws IoError when the file cannot be opened.
     explicit LineReader(const QString &path);
+    ~LineReader();
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
 
     // Inline: this is the hot loop of every search; only refilling the buffer is not.
     bool next(std::string_view &line)
     {
         if (m_begin < m_end) {
-            const char *start = m_buf.get() + m_begin;
+            const char *start = m_buf + m_begin;
             if (const void *lf = std::memchr(start, '\n', m_end - m_begin)) {
                 size_t len = size_t(static_cast<const char *>(lf) - start);
                 m_begin += len + 1;
@@ -42,6 +45,10 @@ public:
     // Reads what is left of the file into the digest.
     void drainIntoDigest();
 
+    // Files of this size or more are read ahead on a thread of their own; tests lower it
+    // to run the read-ahead over small files.
+    static void setReadAheadFrom(qint64 bytes);
+
     // Number of the line that next() or nextBracketLine() returned last, from 0.
     int lineNumber() const { return m_lineNo; }
 
@@ -53,12 +60,18 @@ public:
     bool nextBracketLine(std::string_view &line, int lastLine);
 
 private:
+    class ReadAhead;
+
     bool fill();
+    bool fillFromReadAhead();
     bool nextSlow(std::string_view &line);
 
     QString m_path;
     QFile m_file;
-    std::unique_ptr<char[]> m_buf;
+    // The lines in hand, [m_begin, m_end) of m_buf: m_own's memory, or a read-ahead block.
+    char *m_buf = nullptr;
+    std::unique_ptr<char[]> m_own;
+    std::unique_ptr<ReadAhead> m_readAhead;
     size_t m_size = 0;
     size_t m_begin = 0;
     size_t m_end = 0;

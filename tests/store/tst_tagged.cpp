@@ -4,10 +4,12 @@
 #include "store/tagged.h"
 #include "testfiles.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace lumo;
 using lumo::test::writeFile;
@@ -119,6 +121,21 @@ QByteArray describe(const Lines &lines, TagRange range, const QByteArray &name)
         out += "\n  " + QByteArray::number(i) + ": '" + lines[i].toPercentEncoding(" []/") + "'";
     return out;
 }
+
+// The reader's two ways: reading in place, and reading ahead on a second thread (which
+// large files take); the buffer tests run in both.
+void addReaderModes()
+{
+    QTest::addColumn<qint64>("readAheadFrom");
+    QTest::newRow("in place") << (qint64(1) << 40);
+    QTest::newRow("read ahead") << qint64(0);
+}
+
+struct ReadAheadFrom
+{
+    explicit ReadAheadFrom(qint64 bytes) { LineReader::setReadAheadFrom(bytes); }
+    ~ReadAheadFrom() { LineReader::setReadAheadFrom(32LL << 20); }
+};
 
 } // namespace
 
@@ -308,13 +325,19 @@ private slots:
     void longLinesKeptWhole_data()
     {
         QTest::addColumn<int>("length");
-        QTest::newRow("1 MB") << (1 << 20);
-        QTest::newRow("3 MB and a bit") << (3 << 20) + 17;
+        QTest::addColumn<qint64>("readAheadFrom");
+        for (qint64 from : {qint64(1) << 40, qint64(0)}) {
+            const char *mode = from ? "in place" : "read ahead";
+            QTest::addRow("1 MB, %s", mode) << (1 << 20) << from;
+            QTest::addRow("3 MB and a bit, %s", mode) << (3 << 20) + 17 << from;
+        }
     }
 
     void longLinesKeptWhole()
     {
         QFETCH(int, length);
+        QFETCH(qint64, readAheadFrom);
+        const ReadAheadFrom mode(readAheadFrom);
         QByteArray big(length, 'a');
         for (int i = 0; i < length; i += 4093)
             big[i] = char('0' + i % 10);
@@ -362,8 +385,11 @@ private slots:
     }
 
     // Lines of every length around the reader's buffer edges come out as they went in.
+    void lineBoundariesAcrossBuffers_data() { addReaderModes(); }
     void lineBoundariesAcrossBuffers()
     {
+        QFETCH(qint64, readAheadFrom);
+        const ReadAheadFrom mode(readAheadFrom);
         QRandomGenerator gen(7);
         Lines lines;
         qsizetype total = 0;
@@ -384,8 +410,11 @@ private slots:
     // A file search skips from one line beginning with "[" to the next: tag lines and
     // decoys at every distance from the reader's buffer edges, searched over random
     // ranges, give what the same lines in memory give.
+    void fileSearchAcrossBuffers_data() { addReaderModes(); }
     void fileSearchAcrossBuffers()
     {
+        QFETCH(qint64, readAheadFrom);
+        const ReadAheadFrom mode(readAheadFrom);
         QRandomGenerator gen(11);
         const QList<QByteArray> tags = {"[data]", "[/data]", " \t[DATA]", "[/data] ", "[f1]", "[/f1]",
                                         "x[data]", "0A[/data]", "[data]x", "\t[f1]\r", "["};
@@ -421,6 +450,32 @@ private slots:
                                          .arg(mem.first).arg(mem.last).arg(file.first).arg(file.last)));
             }
         }
+    }
+
+    // The digest takes every byte once, however the lines were read, in either way of
+    // reading: the search's content key comes from the same pass as its lines.
+    void digestTakesTheRestOfTheFile_data() { addReaderModes(); }
+    void digestTakesTheRestOfTheFile()
+    {
+        QFETCH(qint64, readAheadFrom);
+        const ReadAheadFrom mode(readAheadFrom);
+        QRandomGenerator gen(5);
+        QByteArray bytes;
+        while (bytes.size() < 2 * 1024 * 1024 + 333) {
+            const int len = gen.bounded(100) < 2 ? gen.bounded(200000) : gen.bounded(200);
+            bytes += (gen.bounded(20) == 0 ? QByteArray("[f1]") : QByteArray(len, char('a' + gen.bounded(26))))
+                     + "\r\n";
+        }
+        writeFile(filePath(), bytes);
+        LineReader reader(filePath());
+        QCryptographicHash digest(QCryptographicHash::Md5);
+        reader.setDigest(&digest);
+        std::string_view line;
+        QVERIFY(reader.next(line));
+        for (int i = 0; i < 50 && reader.nextBracketLine(line, std::numeric_limits<int>::max()); ++i)
+            QVERIFY(line == std::string_view("[f1]"));
+        reader.drainIntoDigest();
+        QCOMPARE(digest.result(), QCryptographicHash::hash(bytes, QCryptographicHash::Md5));
     }
 
     void manyShortLinesBeforeTag_data()
