@@ -463,8 +463,8 @@ private slots:
         QByteArray bytes;
         while (bytes.size() < 2 * 1024 * 1024 + 333) {
             const int len = gen.bounded(100) < 2 ? gen.bounded(200000) : gen.bounded(200);
-            bytes += (gen.bounded(20) == 0 ? QByteArray("[f1]") : QByteArray(len, char('a' + gen.bounded(26))))
-                     + "\r\n";
+            bytes +=
+                (gen.bounded(20) == 0 ? QByteArray("[f1]") : QByteArray(len, char('a' + gen.bounded(26)))) + "\r\n";
         }
         writeFile(filePath(), bytes);
         LineReader reader(filePath());
