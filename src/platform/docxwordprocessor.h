@@ -78,7 +78,11 @@ private:
         CharFormat mark; // formatting of the paragraph mark
     };
 
-    void append(QChar c);
+    struct XmlText;
+    static void writeParagraph(XmlText &x, const Paragraph &p, const CharFormat &mark);
+    static void writeRunProperties(XmlText &x, const CharFormat &f);
+
+    void append(const QString &text);
     void newParagraph();
     Paragraph &current() { return m_paragraphs.last(); }
 

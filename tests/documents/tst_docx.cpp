@@ -244,9 +244,13 @@ void TestDocx::cyrillicAndXmlCharacters()
     DocxWordProcessor wp;
     wp.typeText("  Ёлка & <ель> \"ё\"\tконец  ");
     wp.typeText(QString(QChar(0x01)) + "без управляющих");
+    // A font name is an attribute; a character outside the basic plane is a surrogate pair,
+    // and half of one cannot be written and gives the replacement character.
+    wp.setFontName("A&B \"<x>\"");
+    wp.typeText(QString::fromUtf8(" \U0001F600") + QChar(0xD800) + "!");
     const QList<Para> doc = readBack(wp);
     QCOMPARE(doc.size(), 1);
-    QCOMPARE(doc[0].text(), "  Ёлка & <ель> \"ё\"\tконец  без управляющих");
+    QCOMPARE(doc[0].text(), QString::fromUtf8("  Ёлка & <ель> \"ё\"\tконец  без управляющих \U0001F600\uFFFD!"));
     QVERIFY(wp.documentXml().contains("xml:space=\"preserve\""));
 }
 
