@@ -13,6 +13,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace lumo {
 namespace {
@@ -140,25 +143,33 @@ std::optional<QByteArray> decodeHexLines(const Lines &lines)
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-// The length of the run of upper-case hex digits at p (the writer's form), 32 bytes a round.
-__attribute__((target("avx2"))) size_t upperHexRunAvx2(const char *p, const char *e)
+// x in [0, n] for unsigned bytes: min(x, n) == x.
+__attribute__((target("avx2"))) inline __m256i upTo(__m256i x, __m256i n)
 {
-    typedef char V __attribute__((vector_size(32)));
-    const V c0 = (V){} + '0', c9 = (V){} + '9', cA = (V){} + 'A', cF = (V){} + 'F';
-    const char *start = p;
-    while (e - p >= 32) {
-        V v;
-        std::memcpy(&v, p, 32);
-        // Signed bytes: those from 0x80 up are negative and fail both ranges.
-        const V ok = ((v >= c0) & (v <= c9)) | ((v >= cA) & (v <= cF));
-        const unsigned mask = unsigned(__builtin_ia32_pmovmskb256(ok));
-        if (mask != 0xFFFFFFFFu)
-            return size_t(p - start) + size_t(__builtin_ctz(~mask));
-        p += 32;
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(x, n), x);
+}
+
+// The byte rule over whole 32-byte blocks at p: digits are counted, blanks passed over.
+// Returns where it stopped: at the tail shorter than a block, or at the block that holds
+// a foreign byte (the caller's byte rule settles that one).
+__attribute__((target("avx2,popcnt"))) const char *hexBlocksAvx2(const char *p, const char *e, size_t &digits)
+{
+    const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+    const __m256i a = _mm256_set1_epi8('a'), five = _mm256_set1_epi8(5);
+    const __m256i lowerCase = _mm256_set1_epi8(0x20), blank = _mm256_set1_epi8(0x20);
+    size_t n = 0;
+    for (; e - p >= 32; p += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256i digit = _mm256_or_si256(upTo(_mm256_sub_epi8(v, zero), nine),
+                                              upTo(_mm256_sub_epi8(_mm256_or_si256(v, lowerCase), a), five));
+        const unsigned d = unsigned(_mm256_movemask_epi8(digit));
+        const unsigned b = unsigned(_mm256_movemask_epi8(upTo(v, blank)));
+        if ((d | b) != 0xFFFFFFFFu)
+            break;
+        n += unsigned(__builtin_popcount(d));
     }
-    for (; p < e && ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F')); ++p) {
-    }
-    return size_t(p - start);
+    digits += n;
+    return p;
 }
 #endif
 
@@ -182,24 +193,9 @@ void HexChecker::feed(std::string_view line)
         return true;
     };
 #if defined(__GNUC__) && defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
-        // Runs of digits, and the byte rule for what stands between them (line ends).
-        while (p < end) {
-            const size_t run = upperHexRunAvx2(p, end);
-            digits += run;
-            p += run;
-            for (; p < end && !((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'F')); ++p) {
-                const int v = value[static_cast<unsigned char>(*p)];
-                if (v >= 0) {
-                    ++digits;
-                } else if (v == -2) {
-                    m_damaged = true;
-                    return;
-                }
-            }
-        }
-    }
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    if (avx2)
+        p = hexBlocksAvx2(p, end, digits);
 #endif
 #if defined(__SSE2__)
     const __m128i below0 = _mm_set1_epi8('0' - 1), above9 = _mm_set1_epi8('9' + 1);

@@ -14,6 +14,7 @@
 #include "testfiles.h"
 
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,6 +229,24 @@ private slots:
         for (const QByteArray &l : lines)
             checker.feed(std::string_view(l.constData(), size_t(l.size())));
         QCOMPARE(checker.ok(), decodeHexLines(lines).has_value());
+    }
+
+    // Random stretches with line ends, blanks, both cases and now and then a foreign byte,
+    // at every distance from the fast test's blocks: fed whole, as the scan feeds them.
+    void hexCheckerAgreesOnRandomStretches()
+    {
+        QRandomGenerator gen(3);
+        const QByteArray alphabet = "0123456789ABCDEFabcdef \t\r\n";
+        for (int iter = 0; iter < 3000; ++iter) {
+            QByteArray stretch;
+            const int n = gen.bounded(300);
+            for (int i = 0; i < n; ++i)
+                stretch += gen.bounded(500) == 0 ? char(gen.bounded(256)) : alphabet[gen.bounded(int(alphabet.size()))];
+            HexChecker checker;
+            checker.feed(std::string_view(stretch.constData(), size_t(stretch.size())));
+            if (checker.ok() != decodeHexLines({stretch}).has_value())
+                QFAIL(stretch.toPercentEncoding().constData());
+        }
     }
 
     // The one-pass scan reads what the file primitives read, on layouts that try it.
