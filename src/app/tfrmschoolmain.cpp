@@ -24,7 +24,7 @@
 #include "platform/services.h"
 #include "school/schoolpage.h"
 #include "store/errors.h"
-#include "store/schoolinfo.h"
+#include "store/schoolfile.h"
 #include "store/tagged.h"
 
 #include <QDialog>

@@ -1,14 +1,18 @@
 #include "store/schoolfile.h"
 
+#include "store/linereader.h"
 #include "store/readfile.h"
-#include "store/tagged.h"
+#include "store/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace lumo {
 namespace {
-std::optional<Lines> schoolData(const QString &workPath)
+
+// The data of the school file above a work, read as the work readers read it: only a
+// file whose level is exactly "s" counts.
+std::optional<Lines> schoolDataForWork(const QString &workPath)
 {
     const QString path = schoolFileForWork(workPath);
     if (!QFileInfo(path).isFile())
@@ -19,7 +23,29 @@ std::optional<Lines> schoolData(const QString &workPath)
         return std::nullopt;
     return ReadTag(file, "data");
 }
+
 } // namespace
+
+QByteArray schoolFileBytes(const std::array<QByteArray, kSchoolLineCount> &data)
+{
+    Lines lines = {"[level]", "s", "[/level]", "[data]"};
+    for (const QByteArray &line : data)
+        lines.append(line);
+    lines.append("[/data]");
+    return joinCrLf(lines);
+}
+
+void writeSchoolFile(const QString &path, const std::array<QByteArray, kSchoolLineCount> &data)
+{
+    SaveWholeFile(path, schoolFileBytes(data));
+}
+
+std::optional<Lines> readSchoolData(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return ReadTag(readLinesAnyBreak(path), "data");
+}
 
 QString schoolFileForWork(const QString &workPath)
 {
@@ -29,13 +55,13 @@ QString schoolFileForWork(const QString &workPath)
 
 QByteArray SchoolCaption(const QString &workPath)
 {
-    return firstLine(schoolData(workPath));
+    return firstLine(schoolDataForWork(workPath));
 }
 
 QByteArray SchoolCity(const QString &workPath)
 {
-    const std::optional<Lines> data = schoolData(workPath);
-    return (data && data->size() > 17) ? data->at(17) : QByteArray();
+    const std::optional<Lines> data = schoolDataForWork(workPath);
+    return (data && data->size() > SchoolCityLine) ? data->at(SchoolCityLine) : QByteArray();
 }
 
 } // namespace lumo
