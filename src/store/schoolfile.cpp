@@ -8,23 +8,6 @@
 #include <QFileInfo>
 
 namespace lumo {
-namespace {
-
-// The data of the school file above a work, read as the work readers read it: only a
-// file whose level is exactly "s" counts.
-std::optional<Lines> schoolDataForWork(const QString &workPath)
-{
-    const QString path = schoolFileForWork(workPath);
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    const Lines file = readLinesAnyBreak(path);
-    const std::optional<Lines> level = ReadTag(file, "level");
-    if (!level || level->isEmpty() || level->first() != "s")
-        return std::nullopt;
-    return ReadTag(file, "data");
-}
-
-} // namespace
 
 QByteArray schoolFileBytes(const std::array<QByteArray, kSchoolLineCount> &data)
 {
@@ -47,6 +30,17 @@ std::optional<Lines> readSchoolData(const QString &path)
     return ReadTag(readLinesAnyBreak(path), "data");
 }
 
+std::optional<Lines> readCheckedSchoolData(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const Lines file = readLinesAnyBreak(path);
+    const std::optional<Lines> level = ReadTag(file, "level");
+    if (!level || level->isEmpty() || level->first() != "s")
+        return std::nullopt;
+    return ReadTag(file, "data");
+}
+
 QString schoolFileForWork(const QString &workPath)
 {
     const QString folderAbove = QFileInfo(QFileInfo(workPath).absolutePath()).absolutePath();
@@ -55,12 +49,12 @@ QString schoolFileForWork(const QString &workPath)
 
 QByteArray SchoolCaption(const QString &workPath)
 {
-    return firstLine(schoolDataForWork(workPath));
+    return firstLine(readCheckedSchoolData(schoolFileForWork(workPath)));
 }
 
 QByteArray SchoolCity(const QString &workPath)
 {
-    const std::optional<Lines> data = schoolDataForWork(workPath);
+    const std::optional<Lines> data = readCheckedSchoolData(schoolFileForWork(workPath));
     return (data && data->size() > SchoolCityLine) ? data->at(SchoolCityLine) : QByteArray();
 }
 

@@ -48,6 +48,9 @@ void writeSchoolFile(const QString &path, const std::array<QByteArray, kSchoolLi
 // leaves the rest, never reading past its end. Lines beyond the 18th are ignored.
 // Throws IoError when the file exists but cannot be read.
 std::optional<Lines> readSchoolData(const QString &path);
+// The same lines under the stricter check of the work readers: only a file whose
+// level is exactly "s" counts. Throws IoError when it cannot be read.
+std::optional<Lines> readCheckedSchoolData(const QString &path);
 
 // The school information file that belongs to a work file: info.ldx in the folder above
 // the work file's folder.
