@@ -6,7 +6,6 @@
 #include "store/cp1251.h"
 #include "store/readfile.h"
 #include "store/schoolfile.h"
-#include "store/schoolinfo.h"
 
 using namespace lumo;
 

@@ -24,7 +24,7 @@
 #include "platform/services.h"
 #include "school/schoolpage.h"
 #include "store/errors.h"
-#include "store/schoolinfo.h"
+#include "store/schoolfile.h"
 #include "store/tagged.h"
 
 #include <QDialog>
@@ -267,18 +267,27 @@ void TfrmSchoolMain::creationStage()
 
     QDir().mkdir(m_baseFolder);
 
-    const QString info = m_baseFolder + QStringLiteral("info.ldx");
+    const QString info = m_baseFolder + kSchoolFileName;
     bool valid = false;
+    bool readable = true;
     try {
         // Read as the school page reads it: every line end, a byte-order mark dropped.
-        valid = QFileInfo(info).isFile() && readSchoolData(info).has_value();
+        valid = readSchoolData(info).has_value();
     } catch (const IoError &e) {
         m_services.prompter.error(e.message());
+        readable = false;
     }
     if (valid)
         return;
     m_services.prompter.information(QStringLiteral("Не заполнена информация об учебном заведении"));
-    showSchoolPage();
+    if (readable) {
+        showSchoolPage();
+        return;
+    }
+    // Loading would only fail again, and out of the window's making: the page opens
+    // with its fields as they are, to be saved anew.
+    btn_backInfo->setEnabled(false);
+    m_pages->setCurrentWidget(PL_Info);
 }
 
 bool TfrmSchoolMain::reloadConfig()

@@ -6,6 +6,7 @@
 #include "config/sectiontable.h"
 #include "entry/entryrules.h"
 #include "entry/groupsections.h"
+#include "school/schoolform.h"
 #include "store/attachments.h"
 #include "store/cp1251.h"
 #include "store/database.h"
@@ -14,7 +15,6 @@
 #include "store/qtcompat.h"
 #include "store/workpool.h"
 #include "store/schoolfile.h"
-#include "store/schoolinfo.h"
 #include "store/workwriter.h"
 
 #include <QDateTime>

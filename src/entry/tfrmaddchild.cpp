@@ -8,9 +8,9 @@
 #include "entry/recordfields.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
+#include "school/phonemask.h"
 #include "widgets/phoneedit.h"
 #include "store/cp1251.h"
-#include "store/schoolinfo.h"
 
 #include <QComboBox>
 #include <QGroupBox>

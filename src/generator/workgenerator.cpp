@@ -308,30 +308,28 @@ WorkRecord WorkGenerator::next()
     return w;
 }
 
-Lines WorkGenerator::schoolData() const
+std::array<QByteArray, kSchoolLineCount> WorkGenerator::schoolData() const
 {
     WorkGenerator r(*this); // draws of its own, leaving the works' sequence alone
     r.m_state = m_seed ^ 0x5C4001F11Eull;
-    Lines d = listOfSize<QByteArray>(18);
-    d[0] = m_schoolType + ' ' + m_schoolName + cp(" №") + m_schoolNumber;
-    d[1] = r.pick(streets()) + cp(", д. ") + QByteArray::number(1 + r.below(120));
-    d[2] = r.phone();
-    d[3] = "school" + m_schoolNumber + "@example.ru";
+    std::array<QByteArray, kSchoolLineCount> d;
+    d[SchoolCaptionLine] = m_schoolType + ' ' + m_schoolName + cp(" №") + m_schoolNumber;
+    d[SchoolAddressLine] = r.pick(streets()) + cp(", д. ") + QByteArray::number(1 + r.below(120));
+    d[SchoolPhoneLine] = r.phone();
+    d[SchoolEmailLine] = "school" + m_schoolNumber + "@example.ru";
     const QByteArray coordinator = r.pick(surnames());
-    d[4] = coordinator + "\xE0";
-    d[5] = r.pick(femaleNames());
-    d[6] = patronymics()[2 * r.below(int(patronymics().size() / 2)) + 1];
-    d[7] = r.phone();
-    d[8] = QByteArray();
-    d[9] = r.pick(surnames());
-    d[10] = r.pick(maleNames());
-    d[11] = patronymics()[2 * r.below(int(patronymics().size() / 2))];
-    d[12] = r.phone();
-    d[13] = QByteArray();
-    d[14] = m_schoolType;
-    d[15] = m_schoolName;
-    d[16] = m_schoolNumber;
-    d[17] = m_city;
+    d[CoordinatorSurnameLine] = coordinator + "\xE0";
+    d[CoordinatorNameLine] = r.pick(femaleNames());
+    d[CoordinatorPatronymicLine] = patronymics()[2 * r.below(int(patronymics().size() / 2)) + 1];
+    d[CoordinatorWorkPhoneLine] = r.phone();
+    d[DirectorSurnameLine] = r.pick(surnames());
+    d[DirectorNameLine] = r.pick(maleNames());
+    d[DirectorPatronymicLine] = patronymics()[2 * r.below(int(patronymics().size() / 2))];
+    d[SecretaryPhoneLine] = r.phone();
+    d[InstitutionTypeLine] = m_schoolType;
+    d[InstitutionNameLine] = m_schoolName;
+    d[InstitutionNumberLine] = m_schoolNumber;
+    d[SchoolCityLine] = m_city;
     return d;
 }
 
@@ -352,23 +350,14 @@ QByteArray WorkGenerator::attachmentBytes(int index, qsizetype size) const
     return out;
 }
 
-Lines schoolFileLines(const Lines &data)
-{
-    Lines out = {"[level]", "s", "[/level]", "[data]"};
-    out += data;
-    out.append("[/data]");
-    return out;
-}
-
 QStringList GenerateBase(const QString &base, const Lines &config, int works, int attachmentKb, std::uint64_t seed)
 {
     WorkGenerator gen(config, seed);
     if (!QDir().mkpath(base))
         throw IoError::cannotWrite(base);
-    const QString info = QDir(base).filePath(QStringLiteral("info.ldx"));
-    if (!QFileInfo::exists(info)) {
-        SaveWholeFile(info, joinCrLf(schoolFileLines(gen.schoolData())));
-    }
+    const QString info = QDir(base).filePath(kSchoolFileName);
+    if (!QFileInfo::exists(info))
+        writeSchoolFile(info, gen.schoolData());
 
     QTemporaryDir staging;
     if (attachmentKb > 0 && !staging.isValid())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/schoolfile.h"
 #include "store/tagged.h"
 #include "store/workwriter.h"
 
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
 namespace lumo {
@@ -24,7 +26,7 @@ public:
     // Groups take turns; the section is drawn from those open to the group.
     WorkRecord next();
     // The school the authors attend, as the 18 data lines of info.ldx.
-    Lines schoolData() const;
+    std::array<QByteArray, kSchoolLineCount> schoolData() const;
     // Deterministic pseudo-random bytes for the attachment of work number index.
     QByteArray attachmentBytes(int index, qsizetype size) const;
 
@@ -55,8 +57,5 @@ private:
 // info.ldx school file unless base already has one (a real school's file is never
 // replaced). Returns the paths of the works in the order written. Throws IoError/Error.
 QStringList GenerateBase(const QString &base, const Lines &config, int works, int attachmentKb, std::uint64_t seed);
-
-// The 23 lines of a school information file holding these 18 data lines.
-Lines schoolFileLines(const Lines &data);
 
 } // namespace lumo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/schoolinfo.h"
+#include "school/schoolform.h"
 
 #include <QByteArray>
 #include <QString>

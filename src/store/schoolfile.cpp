@@ -1,16 +1,37 @@
 #include "store/schoolfile.h"
 
+#include "store/linereader.h"
 #include "store/readfile.h"
-#include "store/tagged.h"
+#include "store/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace lumo {
-namespace {
-std::optional<Lines> schoolData(const QString &workPath)
+
+QByteArray schoolFileBytes(const std::array<QByteArray, kSchoolLineCount> &data)
 {
-    const QString path = schoolFileForWork(workPath);
+    Lines lines = {"[level]", "s", "[/level]", "[data]"};
+    for (const QByteArray &line : data)
+        lines.append(line);
+    lines.append("[/data]");
+    return joinCrLf(lines);
+}
+
+void writeSchoolFile(const QString &path, const std::array<QByteArray, kSchoolLineCount> &data)
+{
+    SaveWholeFile(path, schoolFileBytes(data));
+}
+
+std::optional<Lines> readSchoolData(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    return ReadTag(readLinesAnyBreak(path), "data");
+}
+
+std::optional<Lines> readCheckedSchoolData(const QString &path)
+{
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     const Lines file = readLinesAnyBreak(path);
@@ -19,7 +40,6 @@ std::optional<Lines> schoolData(const QString &workPath)
         return std::nullopt;
     return ReadTag(file, "data");
 }
-} // namespace
 
 QString schoolFileForWork(const QString &workPath)
 {
@@ -29,13 +49,13 @@ QString schoolFileForWork(const QString &workPath)
 
 QByteArray SchoolCaption(const QString &workPath)
 {
-    return firstLine(schoolData(workPath));
+    return firstLine(readCheckedSchoolData(schoolFileForWork(workPath)));
 }
 
 QByteArray SchoolCity(const QString &workPath)
 {
-    const std::optional<Lines> data = schoolData(workPath);
-    return (data && data->size() > 17) ? data->at(17) : QByteArray();
+    const std::optional<Lines> data = readCheckedSchoolData(schoolFileForWork(workPath));
+    return (data && data->size() > SchoolCityLine) ? data->at(SchoolCityLine) : QByteArray();
 }
 
 } // namespace lumo

@@ -1,6 +1,6 @@
 #include "widgets/phoneedit.h"
 
-#include "store/schoolinfo.h"
+#include "school/phonemask.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

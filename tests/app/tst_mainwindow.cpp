@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace lumo;
 using lumo::test::FakeDialogRunner;
@@ -65,6 +66,8 @@ private slots:
 
     void schoolInfoDecidesFirstPage_data();
     void schoolInfoDecidesFirstPage();
+    void unopenableSchoolInfoOpensTheSchoolPage_data();
+    void unopenableSchoolInfoOpensTheSchoolPage();
     void existingPupilIsLeftUntouched();
     void nonProgramPupilEndsTheProgram();
     void unwritableProgramFolderRunsOnWithStartPage();
@@ -174,6 +177,36 @@ void TestMainWindow::schoolInfoDecidesFirstPage()
     } else {
         QVERIFY(m_prompter.calls.isEmpty());
     }
+}
+
+void TestMainWindow::unopenableSchoolInfoOpensTheSchoolPage_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a folder") << false;
+    QTest::newRow("a pipe") << true;
+}
+
+// info.ldx that is there but is no file: the start says so once and opens the page to
+// enter the information again, instead of the read escaping from the window's making.
+void TestMainWindow::unopenableSchoolInfoOpensTheSchoolPage()
+{
+    QFETCH(bool, pipe);
+    const QString info = m_program->filePath(QStringLiteral("base/info.ldx"));
+    QVERIFY(QDir().mkpath(pipe ? QFileInfo(info).path() : info));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(info).constData(), 0600), 0);
+
+    auto w = makeWindow();
+
+    const QStringList errors = m_prompter.texts(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QDir::toNativeSeparators(info)), qPrintable(errors.first()));
+    QCOMPARE(m_prompter.texts(QStringLiteral("information")), QStringList{kNoSchoolInfo});
+    QCOMPARE(w->currentPage()->objectName(), QStringLiteral("PL_Info"));
+    auto *back = w->currentPage()->findChild<QPushButton *>(QStringLiteral("btn_back"));
+    QVERIFY(back);
+    QVERIFY(!back->isEnabled());
+    QCOMPARE(m_ends, 0);
 }
 
 void TestMainWindow::existingPupilIsLeftUntouched()

@@ -7,7 +7,7 @@
 #include "store/database.h"
 #include "store/linereader.h"
 #include "store/nominations.h"
-#include "store/schoolinfo.h"
+#include "store/schoolfile.h"
 #include "store/workfile.h"
 #include "generator/workgenerator.h"
 #include "store/workwriter.h"
@@ -55,10 +55,10 @@ WorkRecord cleanWork(int group, const QByteArray &section, const char *surname, 
 
 void writeSchool(const QString &base, int blankLine = -1)
 {
-    Lines data;
+    std::array<QByteArray, kSchoolLineCount> data;
     for (int i = 0; i < kSchoolLineCount; ++i)
-        data << (i == blankLine ? QByteArray() : c("поле"));
-    writeFile(base + QStringLiteral("info.ldx"), joinCrLf(schoolFileLines(data)));
+        data[size_t(i)] = i == blankLine ? QByteArray() : c("поле");
+    writeFile(base + QStringLiteral("info.ldx"), schoolFileBytes(data));
 }
 
 } // namespace

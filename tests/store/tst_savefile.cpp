@@ -4,7 +4,7 @@
 #include "store/errors.h"
 #include "store/nominations.h"
 #include "store/savefile.h"
-#include "store/schoolinfo.h"
+#include "store/schoolfile.h"
 #include "store/tagged.h"
 #include "store/templatesfile.h"
 #include "store/workwriter.h"

@@ -1,19 +1,10 @@
-#include "store/schoolinfo.h"
+#include "school/schoolform.h"
 
 #include "store/cp1251.h"
 #include "store/tagline.h"
-#include "store/errors.h"
-#include "store/linereader.h"
-#include "store/readfile.h"
-#include "store/savefile.h"
-
-#include <QFileInfo>
 
 namespace lumo {
 namespace {
-
-// The positions of the seven required digits in "(___)___-__-__".
-constexpr int kRequiredDigits[] = {5, 6, 7, 9, 10, 12, 13};
 
 // Blanks and control characters only, as the byte rule of the data files trims.
 bool isBlank(const QString &text)
@@ -78,18 +69,6 @@ QString schoolFieldTitle(int line)
     case SchoolCityLine: return QStringLiteral("Город");
     default: return QString();
     }
-}
-
-PhoneState phoneState(const QString &text)
-{
-    if (text.isEmpty() || text == kEmptyPhone)
-        return PhoneState::Empty;
-    if (text.size() != kEmptyPhone.size())
-        return PhoneState::Incomplete;
-    for (int pos : kRequiredDigits)
-        if (!text.at(pos).isDigit())
-            return PhoneState::Incomplete;
-    return PhoneState::Complete;
 }
 
 QByteArray composeSchoolCaption(const QByteArray &type, const QByteArray &name, const QByteArray &number)
@@ -171,27 +150,6 @@ std::array<QByteArray, kSchoolLineCount> schoolDataLines(const SchoolForm &form)
     data[SchoolCaptionLine] = composeSchoolCaption(data[InstitutionTypeLine], data[InstitutionNameLine],
                                                    data[InstitutionNumberLine]);
     return data;
-}
-
-QByteArray schoolFileBytes(const std::array<QByteArray, kSchoolLineCount> &data)
-{
-    Lines lines = {"[level]", "s", "[/level]", "[data]"};
-    for (const QByteArray &line : data)
-        lines.append(line);
-    lines.append("[/data]");
-    return joinCrLf(lines);
-}
-
-void writeSchoolFile(const QString &path, const std::array<QByteArray, kSchoolLineCount> &data)
-{
-    SaveWholeFile(path, schoolFileBytes(data));
-}
-
-std::optional<Lines> readSchoolData(const QString &path)
-{
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
-    return ReadTag(readLinesAnyBreak(path), "data");
 }
 
 } // namespace lumo
