@@ -62,13 +62,13 @@ void WorksTable::setUpWidths(const WorksColumns &columns)
         header->setSectionResizeMode(columns.restColumn, QHeaderView::Stretch);
     header->setSortIndicatorShown(false);
 
-    // The widths the user gave last time; the last column takes the room that is left over.
+    // The widths the user gave last time; the rest column's is no choice of the user's.
     const QStringList saved =
         QSettings(QStringLiteral("Lumo"), QStringLiteral("lumo")).value(widthsKey(columns.settingsKey)).toStringList();
     for (int c = 0; c < saved.size() && c < columnCount(); ++c) {
         bool ok = false;
         const int width = saved.at(c).toInt(&ok);
-        if (c < columnCount() - 1 && ok && width >= header->minimumSectionSize())
+        if (c != columns.restColumn && ok && width >= header->minimumSectionSize())
             header->resizeSection(c, width);
     }
     connect(header, &QHeaderView::sectionResized, this, [header, key = columns.settingsKey] {
