@@ -167,7 +167,7 @@ private slots:
         QFETCH(int, rest);
         QSettings(QStringLiteral("Lumo"), QStringLiteral("lumo")).clear();
         // Wider than any text of the works, so that a fill widens nothing.
-        const auto given = [](int column) { return 300 + 10 * column; };
+        const auto given = [](int column) { return 500 + 10 * column; };
         {
             const std::unique_ptr<QWidget> w = listing(kind);
             QHeaderView *h = table(w.get())->horizontalHeader();
