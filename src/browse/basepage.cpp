@@ -1,11 +1,9 @@
 #include "platform/guard.h"
 #include "browse/basepage.h"
-#include "browse/workslisttable.h"
 #include "platform/busycursor.h"
 #include "platform/dialogrunner.h"
 #include "store/paths.h"
 
-#include "store/qtcompat.h"
 #include "widgets/groupchooser.h"
 #include "browse/tfrmcheckbase.h"
 #include "browse/tfrmsearch.h"
@@ -25,14 +23,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace lumo {
 namespace {
@@ -88,7 +83,7 @@ BasePage::BasePage(Services &services, const QString &programFolder, const QStri
     m_check = new TfrmCheckBase(m_services, this);
     m_stats = new TfrmStatistics(m_services, this);
     buildUi();
-    updateButtons();
+    lv_view->updateButtons();
 }
 
 BasePage::~BasePage()
@@ -127,31 +122,16 @@ void BasePage::buildUi()
     line->addStretch();
     root->addLayout(line);
 
-    lv_view = new QTableWidget(0, 4, this);
+    WorksColumns columns;
+    columns.settingsKey = QStringLiteral("main");
+    columns.captions = QStringList{QStringLiteral("Возрастная группа"), QStringLiteral("Секция"),
+                                   QStringLiteral("Участник"), QStringLiteral("Работа")};
+    columns.widths = {50, 50, 160};
+    columns.restColumn = 3;
+    columns.fitColumn = 1;
+    columns.captionsLeft = true;
+    lv_view = new WorksTableOf<WorkRow>(columns, this);
     lv_view->setObjectName(QStringLiteral("lv_view"));
-    lv_view->setHorizontalHeaderLabels({QStringLiteral("Возрастная группа"), QStringLiteral("Секция"),
-                                        QStringLiteral("Участник"), QStringLiteral("Работа")});
-    for (int c = 0; c < 4; ++c)
-        lv_view->horizontalHeaderItem(c)->setToolTip(lv_view->horizontalHeaderItem(c)->text());
-    lv_view->setShowGrid(true);
-    lv_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lv_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lv_view->setWordWrap(false);
-    lv_view->verticalHeader()->hide();
-    lv_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    QHeaderView *header = lv_view->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setTextElideMode(Qt::ElideRight);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setMinimumSectionSize(20);
-    // The drawn widths, widened where this font needs more for the caption.
-    const int widths[] = {50, 50, 160};
-    const QFontMetrics fm(header->font());
-    for (int c = 0; c < 3; ++c)
-        header->resizeSection(c, qMax(widths[c], fm.horizontalAdvance(lv_view->horizontalHeaderItem(c)->text()) + 24));
-    header->setStretchLastSection(true);
     root->addWidget(lv_view, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -171,13 +151,14 @@ void BasePage::buildUi()
     buttons->addWidget(btn_table);
     buttons->addWidget(btn_word);
     root->addLayout(buttons);
+    lv_view->setButtons({{btn_view, btn_edit}, {btn_delete}, {btn_search, btn_word, btn_table}});
 
     connect(cb_group, &GroupChooser::closedUp, this, &BasePage::cb_groupCloseUp);
-    connect(header, &QHeaderView::sectionClicked, this, &BasePage::lv_viewColumnClick);
     connect(lv_view, &QTableWidget::cellDoubleClicked, this,
             guarded(m_services.prompter, this, &BasePage::btn_viewClick));
-    setUpWorksList(lv_view, QStringLiteral("main"), [this] { btn_viewClick(); }, [this] { btn_deleteClick(); });
-    connect(lv_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, &BasePage::lv_viewSelectItem);
+    connect(lv_view, &WorksTable::viewRequested, this, guarded(m_services.prompter, this, &BasePage::btn_viewClick));
+    connect(lv_view, &WorksTable::deleteRequested, this,
+            guarded(m_services.prompter, this, &BasePage::btn_deleteClick));
     connect(btn_view, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_viewClick));
     connect(btn_edit, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_editClick));
     connect(btn_delete, &QPushButton::clicked, this, guarded(m_services.prompter, this, &BasePage::btn_deleteClick));
@@ -207,74 +188,7 @@ void BasePage::FillGroupList(int group)
     // Every fill reads each work file to its end; a large base takes a moment.
     const BusyCursor busy;
     ListProgress progress(this, kReadingAction);
-    m_rows = GroupListRows(m_config, m_baseFolder, group, progress.tick());
-    showRows();
-    updateButtons();
-}
-
-void BasePage::showRows()
-{
-    const QSignalBlocker block(lv_view->selectionModel());
-    lv_view->clearSelection();
-    lv_view->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        for (int c = 0; c < 4; ++c) {
-            const QString text = cp1251::toUnicode(MainListCell(m_rows[r], c));
-            QTableWidgetItem *item = lv_view->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                lv_view->setItem(r, c, item);
-            }
-            item->setText(text);
-            item->setToolTip(text);
-        }
-    }
-    fitColumnToText(lv_view, 1);
-}
-
-QStringList BasePage::rowFiles() const
-{
-    QStringList files;
-    for (const WorkRow &r : m_rows)
-        files << r.path;
-    return files;
-}
-
-QList<int> BasePage::selectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex &i : lv_view->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-QStringList BasePage::selectedFiles() const
-{
-    QStringList files;
-    for (int r : selectedRows())
-        files << m_rows[r].path;
-    return files;
-}
-
-void BasePage::selectRow(int row)
-{
-    lv_view->selectionModel()->select(lv_view->model()->index(row, 0),
-                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
-
-void BasePage::updateButtons()
-{
-    const qsizetype selected = lv_view->selectionModel()->selectedRows().size();
-    btn_view->setEnabled(selected == 1);
-    btn_edit->setEnabled(selected == 1);
-    btn_delete->setEnabled(selected >= 1);
-    btn_search->setEnabled(!m_rows.isEmpty());
-    btn_word->setEnabled(!m_rows.isEmpty());
-    btn_table->setEnabled(!m_rows.isEmpty());
-    btn_add->setEnabled(true);
-    btn_import->setEnabled(true);
+    lv_view->setRows(GroupListRows(m_config, m_baseFolder, group, progress.tick()));
 }
 
 void BasePage::refill()
@@ -286,13 +200,7 @@ void BasePage::refillKeepingSelection()
 {
     const QStringList selected = selectedFiles();
     refill();
-    {
-        const QSignalBlocker block(lv_view->selectionModel());
-        for (int r = 0; r < m_rows.size(); ++r)
-            if (selected.contains(m_rows[r].path))
-                selectRow(r);
-    }
-    updateButtons();
+    lv_view->selectFiles(selected);
 }
 
 bool BasePage::stillThere(const QString &path)
@@ -300,9 +208,9 @@ bool BasePage::stillThere(const QString &path)
     if (QFileInfo(path).isFile())
         return true;
     QString work;
-    for (const WorkRow &r : m_rows)
+    for (const WorkRow &r : lv_view->rows())
         if (r.path == path)
-            work = cp1251::toUnicode(MainListCell(r, 2)) + QStringLiteral(" — «") + cp1251::toUnicode(MainListCell(r, 3))
+            work = cp1251::toUnicode(r.participant) + QStringLiteral(" — «") + cp1251::toUnicode(r.work)
                    + QStringLiteral("»");
     m_services.prompter.error(QStringLiteral("Работа %1 не найдена: её файл удалён или перемещён.\n%2")
                                   .arg(work, QDir::toNativeSeparators(path)));
@@ -313,40 +221,6 @@ bool BasePage::stillThere(const QString &path)
 void BasePage::cb_groupCloseUp()
 {
     refill();
-}
-
-void BasePage::lv_viewColumnClick(int column)
-{
-    m_sort.click(column);
-    showSortArrow(lv_view, column, m_sort.direction);
-    if (m_rows.size() < 2)
-        return;
-    QList<QByteArray> keys;
-    for (const WorkRow &r : m_rows)
-        keys << MainListCell(r, column);
-    const QList<int> order = SortOrder(keys, m_sort.direction);
-    QList<bool> wasSelected = listOfSize(m_rows.size(), false);
-    for (int r : selectedRows())
-        wasSelected[r] = true;
-    QList<WorkRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (int i : order)
-        sorted << m_rows[i];
-    m_rows = sorted;
-    showRows();
-    // The selection moves with its rows.
-    {
-        const QSignalBlocker block(lv_view->selectionModel());
-        for (int pos = 0; pos < order.size(); ++pos)
-            if (wasSelected[order[pos]])
-                selectRow(pos);
-    }
-    updateButtons();
-}
-
-void BasePage::lv_viewSelectItem()
-{
-    updateButtons();
 }
 
 void BasePage::btn_viewClick()
@@ -416,13 +290,13 @@ void BasePage::btn_searchClick()
                 .arg(QString(cp1251::firstUnencodable(*answer))));
         return;
     }
-    const QList<int> selected = selectedRows();
-    const int found = FindNextParticipant(m_rows, selected.isEmpty() ? -1 : selected.first(), *text);
+    const QList<int> selected = lv_view->selectedRows();
+    const int found = FindNextParticipant(lv_view->rows(), selected.isEmpty() ? -1 : selected.first(), *text);
     if (found < 0) {
         m_services.prompter.information(QStringLiteral("Участник с такими параметрами не найден..."));
         return;
     }
-    selectRow(found);
+    lv_view->addToSelection(found);
     lv_view->scrollToItem(lv_view->item(found, 0));
     lv_view->setFocus();
 }

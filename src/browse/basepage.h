@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browse/worklist.h"
+#include "browse/workstable.h"
 #include "config/config.h"
 
 #include <QList>
@@ -12,7 +13,6 @@
 class QDialog;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace lumo {
 
@@ -40,9 +40,9 @@ public:
     // Fills lv_view and RowFiles with the works of the group (0 = all), then the buttons.
     void FillGroupList(int group);
     // The work file behind each row, in row order.
-    QStringList rowFiles() const;
-    QStringList selectedFiles() const;
-    const SortState &sortState() const { return m_sort; }
+    QStringList rowFiles() const { return lv_view->rowFiles(); }
+    QStringList selectedFiles() const { return lv_view->selectedFiles(); }
+    const SortState &sortState() const { return lv_view->sortState(); }
 
     // How the search and sections windows are shown; tests answer in place of exec().
     TfrmSearch *searchWindow() const { return m_search; }
@@ -58,8 +58,6 @@ signals:
 
 private slots:
     void cb_groupCloseUp();
-    void lv_viewColumnClick(int column);
-    void lv_viewSelectItem();
     void btn_viewClick();
     void btn_editClick();
     void btn_deleteClick();
@@ -75,26 +73,20 @@ private slots:
 
 private:
     void buildUi();
-    void showRows();
-    void updateButtons();
     void refill();
     // Refilled, the works selected before selected again where they are still listed.
     void refillKeepingSelection();
     // False, with a message naming the work, when its file is gone; the list is refilled then.
     bool stillThere(const QString &path);
-    QList<int> selectedRows() const;
-    void selectRow(int row);
 
     Services &m_services;
     QString m_programFolder;
     QString m_baseFolder;
     ConfigLines m_config;
-    QList<WorkRow> m_rows; // row i of lv_view; its path is RowFiles entry i
-    SortState m_sort;
     WorkFiler *m_filer = nullptr;
 
     GroupChooser *cb_group = nullptr;
-    QTableWidget *lv_view = nullptr;
+    WorksTableOf<WorkRow> *lv_view = nullptr;
     LinkLabel *lbl_sections = nullptr;
     LinkLabel *lbl_search = nullptr;
     LinkLabel *lbl_check = nullptr;

@@ -1,12 +1,10 @@
 #include "platform/guard.h"
 #include "browse/searchwindowbase.h"
-#include "browse/workslisttable.h"
 #include "platform/busycursor.h"
 #include "platform/dialogrunner.h"
 #include "store/paths.h"
 
 #include "browse/databasesender.h"
-#include "store/qtcompat.h"
 #include "widgets/groupchooser.h"
 #include "browse/printpage.h"
 #include "browse/workfiler.h"
@@ -26,13 +24,10 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace lumo {
 SearchWindowBase::SearchWindowBase(Services &services, QWidget *parent)
@@ -81,31 +76,16 @@ void SearchWindowBase::buildUi()
     root->addSpacing(6);
     root->addWidget(new QLabel(QStringLiteral("Участники"), this));
 
-    lv = new QTableWidget(0, kSearchColumns, this);
+    WorksColumns columns;
+    // The search and the sections windows show the same columns: one set of widths.
+    columns.settingsKey = QStringLiteral("search");
+    columns.captions = QStringList{QStringLiteral("Секция"), QStringLiteral("Возрастная группа"),
+                                   QStringLiteral("Участник"), QStringLiteral("Работа"), QStringLiteral("Номинация")};
+    columns.widths = {40, 50, 160, 0, 150};
+    columns.restColumn = 3;
+    columns.fitColumn = 0;
+    lv = new WorksTableOf<SearchRow>(columns, this);
     lv->setObjectName(QStringLiteral("lv"));
-    const QStringList captions = {QStringLiteral("Секция"), QStringLiteral("Возрастная группа"), QStringLiteral("Участник"),
-                                  QStringLiteral("Работа"), QStringLiteral("Номинация")};
-    lv->setHorizontalHeaderLabels(captions);
-    lv->setShowGrid(true);
-    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lv->setWordWrap(false);
-    lv->verticalHeader()->hide();
-    lv->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    QHeaderView *header = lv->horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setHighlightSections(false);
-    header->setMinimumSectionSize(20);
-    // The drawn widths, widened where this font needs more for the caption.
-    const int widths[] = {40, 50, 160, 0, 150};
-    const QFontMetrics fm(header->font());
-    for (int c = 0; c < kSearchColumns; ++c) {
-        lv->horizontalHeaderItem(c)->setToolTip(captions[c]);
-        if (c != 3)
-            header->resizeSection(c, qMax(widths[c], fm.horizontalAdvance(captions[c]) + 24));
-    }
-    header->setSectionResizeMode(3, QHeaderView::Stretch);
     lv->setMinimumHeight(220);
     root->addWidget(lv, 1);
 
@@ -126,14 +106,14 @@ void SearchWindowBase::buildUi()
     root->addSpacing(4);
     root->addLayout(buttons);
     resize(820, 560);
+    lv->setButtons({{btn_view, btn_edit}, {btn_delete}, {btn_export, btn_table, btn_print, btn_word}});
 
     connect(cb_group, &GroupChooser::closedUp, this, &SearchWindowBase::cb_groupCloseUp);
-    connect(header, &QHeaderView::sectionClicked, this, &SearchWindowBase::lvColumnClick);
-    connect(lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchWindowBase::lvSelectItem);
     connect(lv, &QTableWidget::cellDoubleClicked, this,
             guarded(m_services.prompter, this, &SearchWindowBase::lvDblClick));
-    // The search and the sections windows show the same columns: one set of widths.
-    setUpWorksList(lv, QStringLiteral("search"), [this] { btn_viewClick(); }, [this] { btn_deleteClick(); });
+    connect(lv, &WorksTable::viewRequested, this, guarded(m_services.prompter, this, &SearchWindowBase::btn_viewClick));
+    connect(lv, &WorksTable::deleteRequested, this,
+            guarded(m_services.prompter, this, &SearchWindowBase::btn_deleteClick));
     connect(btn_view, &QPushButton::clicked, this,
             guarded(m_services.prompter, this, &SearchWindowBase::btn_viewClick));
     connect(btn_edit, &QPushButton::clicked, this,
@@ -198,8 +178,7 @@ void SearchWindowBase::EnabledForm(bool enabled)
 
 void SearchWindowBase::clearRows()
 {
-    m_rows.clear();
-    showRows();
+    lv->setRows({});
 }
 
 void SearchWindowBase::fill(int group)
@@ -208,11 +187,10 @@ void SearchWindowBase::fill(int group)
         const BusyCursor busy;
         const ConfigLines config = LoadConfig().value_or(ConfigLines());
         ListProgress progress(this, kReadingAction);
-        m_rows = listRows(config, group, progress.tick());
+        lv->setRows(listRows(config, group, progress.tick()));
     }
-    showRows();
-    EnabledForm(!m_rows.isEmpty());
-    cb_group->setEnabled(cb_group->currentIndex() > 0 || !m_rows.isEmpty());
+    EnabledForm(!lv->rows().isEmpty());
+    cb_group->setEnabled(cb_group->currentIndex() > 0 || !lv->rows().isEmpty());
 }
 
 void SearchWindowBase::refill()
@@ -220,115 +198,21 @@ void SearchWindowBase::refill()
     fill(chosenGroup());
 }
 
-void SearchWindowBase::setCell(int row, int column, const QByteArray &bytes)
-{
-    const QString text = cp1251::toUnicode(bytes);
-    QTableWidgetItem *item = lv->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        lv->setItem(row, column, item);
-    }
-    item->setText(text);
-    item->setToolTip(text);
-}
-
-void SearchWindowBase::showRows()
-{
-    const QSignalBlocker block(lv->selectionModel());
-    lv->clearSelection();
-    lv->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < m_rows.size(); ++r)
-        for (int c = 0; c < kSearchColumns; ++c)
-            setCell(r, c, SearchListCell(m_rows[r], c));
-    fitColumnToText(lv, 0);
-}
-
-QStringList SearchWindowBase::rowFiles() const
-{
-    QStringList files;
-    for (const SearchRow &r : m_rows)
-        files << r.row.path;
-    return files;
-}
-
-QList<int> SearchWindowBase::selectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex &i : lv->selectionModel()->selectedRows())
-        rows << i.row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-QStringList SearchWindowBase::selectedFiles() const
-{
-    QStringList files;
-    for (int r : selectedRows())
-        files << m_rows[r].row.path;
-    return files;
-}
-
-void SearchWindowBase::selectRow(int row)
-{
-    lv->selectionModel()->select(lv->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-}
-
-void SearchWindowBase::updateButtons()
-{
-    const qsizetype selected = lv->selectionModel()->selectedRows().size();
-    btn_view->setEnabled(selected == 1);
-    btn_edit->setEnabled(selected == 1);
-    btn_delete->setEnabled(selected >= 1);
-    for (QPushButton *b : {btn_export, btn_table, btn_print, btn_word})
-        b->setEnabled(!m_rows.isEmpty());
-}
-
-void SearchWindowBase::lvSelectItem()
-{
-    updateButtons();
-}
-
-void SearchWindowBase::lvColumnClick(int column)
-{
-    m_sort.click(column);
-    showSortArrow(lv, column, m_sort.direction);
-    if (m_rows.size() < 2)
-        return;
-    QList<QByteArray> keys;
-    for (const SearchRow &r : m_rows)
-        keys << SearchListCell(r, column);
-    const QList<int> order = SortOrder(keys, m_sort.direction);
-    QList<bool> wasSelected = listOfSize(m_rows.size(), false);
-    for (int r : selectedRows())
-        wasSelected[r] = true;
-    QList<SearchRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (int i : order)
-        sorted << m_rows[i];
-    m_rows = sorted;
-    showRows();
-    // The selection moves with its rows; the buttons keep their state.
-    const QSignalBlocker block(lv->selectionModel());
-    for (int pos = 0; pos < order.size(); ++pos)
-        if (wasSelected[order[pos]])
-            selectRow(pos);
-}
-
 void SearchWindowBase::lvDblClick()
 {
-    const QList<int> selected = selectedRows();
+    const QList<int> selected = lv->selectedRows();
     if (selected.size() != 1)
         return;
     const int row = selected.first();
-    const QString path = m_rows[row].row.path;
+    const QString path = lv->rows().at(row).row.path;
     if (!m_nomination)
         m_nomination = new TfrmNomination(m_services, this);
     m_nomination->setWork(m_baseFolder, path);
     if (runModal(*m_nomination) != QDialog::Accepted)
         return;
-    m_rows[row].nomination = NominationText(m_baseFolder, path);
-    setCell(row, 4, m_rows[row].nomination);
+    SearchRow nominated = lv->rows().at(row);
+    nominated.nomination = NominationText(m_baseFolder, path);
+    lv->setRow(row, nominated);
 }
 
 void SearchWindowBase::btn_viewClick()
@@ -348,16 +232,14 @@ void SearchWindowBase::btn_editClick()
 {
     if (!m_filer)
         return;
-    const QList<int> selected = selectedRows();
+    const QList<int> selected = lv->selectedRows();
     const WorkFiler::EditResult result = m_filer->editWork(selectedFiles(), MoveTarget::BesideOwnFolder);
     switch (result.outcome) {
     case WorkFiler::EditOutcome::NothingSelected:
         return;
     case WorkFiler::EditOutcome::Gone:
         // The file is left alone; only its row goes.
-        m_rows.removeAt(selected.first());
-        lv->removeRow(selected.first());
-        updateButtons();
+        lv->dropRow(selected.first());
         return;
     default:
         refill();

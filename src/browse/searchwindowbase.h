@@ -2,6 +2,7 @@
 
 #include "browse/worklist.h"
 #include "browse/worksearch.h"
+#include "browse/workstable.h"
 
 #include <QDialog>
 #include <QList>
@@ -13,7 +14,6 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QVBoxLayout;
 
 namespace lumo {
@@ -56,14 +56,13 @@ public:
     // Enables or disables the list, the group chooser and the buttons together.
     void EnabledForm(bool enabled);
 
-    QStringList rowFiles() const;
-    QStringList selectedFiles() const;
-    const QList<SearchRow> &rows() const { return m_rows; }
-    const SortState &sortState() const { return m_sort; }
+    QStringList rowFiles() const { return lv->rowFiles(); }
+    QStringList selectedFiles() const { return lv->selectedFiles(); }
+    const QList<SearchRow> &rows() const { return lv->rows(); }
+    const SortState &sortState() const { return lv->sortState(); }
     int chosenGroup() const;
 
-    void lvColumnClick(int column);
-    void lvSelectItem();
+    void lvColumnClick(int column) { lv->columnClick(column); }
     void lvDblClick();
     void btn_viewClick();
     void btn_editClick();
@@ -95,17 +94,10 @@ protected:
 
 private:
     void buildUi();
-    void showRows();
-    void updateButtons();
     void refill();
-    QList<int> selectedRows() const;
-    void selectRow(int row);
-    void setCell(int row, int column, const QByteArray &text);
 
     QString m_programFolder;
     QString m_baseFolder;
-    QList<SearchRow> m_rows; // row i of lv; its path is RowFiles entry i
-    SortState m_sort;
     std::unique_ptr<WorkFiler> m_filer;
     ExportRunner m_export;
     TfrmTemplates *m_templates = nullptr;
@@ -116,7 +108,7 @@ private:
 
 protected:
     GroupChooser *cb_group = nullptr;
-    QTableWidget *lv = nullptr;
+    WorksTableOf<SearchRow> *lv = nullptr;
     QPushButton *btn_view = nullptr;
     QPushButton *btn_edit = nullptr;
     QPushButton *btn_delete = nullptr;

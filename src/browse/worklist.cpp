@@ -64,7 +64,7 @@ QList<WorkRow> GroupListRows(const ConfigLines &config, const QString &baseFolde
     return rows;
 }
 
-QList<int> SortOrder(const QList<QByteArray> &keys, int direction)
+QList<int> sortOrder(const QList<QByteArray> &keys, int direction)
 {
     QList<int> order = listOfSize<int>(keys.size());
     std::iota(order.begin(), order.end(), 0);
@@ -75,7 +75,7 @@ QList<int> SortOrder(const QList<QByteArray> &keys, int direction)
     return order;
 }
 
-QByteArray MainListCell(const WorkRow &row, int column)
+QByteArray listCell(const WorkRow &row, int column)
 {
     switch (column) {
     case 0: return row.group;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace lumo {
 
@@ -51,10 +52,29 @@ struct SortState
 
 // The order rows take for their keys: direction +1 greatest first, -1 smallest first;
 // equal keys keep their order. Returns, for each new position, the old row index.
-QList<int> SortOrder(const QList<QByteArray> &keys, int direction);
+QList<int> sortOrder(const QList<QByteArray> &keys, int direction);
 
 // The main list's cell of a row by column: group, section, participant, work.
-QByteArray MainListCell(const WorkRow &row, int column);
+QByteArray listCell(const WorkRow &row, int column);
+inline const QString &rowFile(const WorkRow &row)
+{
+    return row.path;
+}
+
+// The rows put in the order of their cells in column (listCell), as sortOrder has it.
+template<typename Row>
+void sortRows(QList<Row> &rows, int column, int direction)
+{
+    QList<QByteArray> keys;
+    keys.reserve(rows.size());
+    for (const Row &r : rows)
+        keys << listCell(r, column);
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (int i : sortOrder(keys, direction))
+        sorted << rows[i];
+    rows = std::move(sorted);
+}
 
 // FindNextParticipant: from the row after firstSelected (or row 0 when it is -1) down,
 // the first row whose participant or work text, lower-cased, holds the lower-cased

@@ -235,7 +235,7 @@ QList<SearchRow> SearchListRows(const ConfigLines &config, const QString &baseFo
                     nominations, locale);
 }
 
-QByteArray SearchListCell(const SearchRow &row, int column)
+QByteArray listCell(const SearchRow &row, int column)
 {
     switch (column) {
     case 0: return row.row.section;

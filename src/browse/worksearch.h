@@ -64,6 +64,10 @@ QList<SearchRow> SectionWorkRows(const ConfigLines &config, const QString &baseF
 
 inline constexpr int kSearchColumns = 5;
 // The cell of a column: section, group, participant, work, nomination.
-QByteArray SearchListCell(const SearchRow &row, int column);
+QByteArray listCell(const SearchRow &row, int column);
+inline const QString &rowFile(const SearchRow &row)
+{
+    return row.row.path;
+}
 
 } // namespace lumo

@@ -45,7 +45,7 @@ void printSearchRows(const QList<SearchRow> &rows)
     for (const SearchRow &r : rows) {
         QStringList fields;
         for (int c = 0; c < kSearchColumns; ++c) {
-            QByteArray f = SearchListCell(r, c);
+            QByteArray f = listCell(r, c);
             for (char &ch : f)
                 if (ch == '\t' || ch == '\r' || ch == '\n')
                     ch = ' ';

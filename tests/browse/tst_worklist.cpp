@@ -55,7 +55,7 @@ private slots:
         QFETCH(QStringList, expected);
         const QList<QByteArray> k = cpList(keys);
         QStringList got;
-        for (int i : SortOrder(k, direction))
+        for (int i : lumo::sortOrder(k, direction))
             got << keys[i];
         QCOMPARE(got, expected);
     }

@@ -140,13 +140,13 @@ private slots:
         const QList<SearchRow> rows = SearchListRows(
             m_config, m_base, {path("1/LumoDataFile(1).ldx"), m_base + QStringLiteral("info.ldx"), path("x/deep/work.ldx")}, ru);
         QCOMPARE(rows.size(), 2); // info.ldx holds no work
-        QCOMPARE(SearchListCell(rows[0], 0), cp(QStringLiteral("(1.1) Современные физико-технические системы")));
-        QCOMPARE(SearchListCell(rows[0], 1), QByteArray("1"));
-        QCOMPARE(SearchListCell(rows[0], 2), cp(QStringLiteral("ИВАНОВ Пётр Сергеевич")));
-        QCOMPARE(SearchListCell(rows[0], 3), cp(QStringLiteral("Магнитное поле Земли")));
-        QCOMPARE(SearchListCell(rows[0], 4), cp(QStringLiteral("II (7,5) + ДМЖ")));
-        QCOMPARE(SearchListCell(rows[0], 4), NominationText(m_base, path("1/LumoDataFile(1).ldx"), ru));
-        QCOMPARE(SearchListCell(rows[1], 4), QByteArray());
+        QCOMPARE(listCell(rows[0], 0), cp(QStringLiteral("(1.1) Современные физико-технические системы")));
+        QCOMPARE(listCell(rows[0], 1), QByteArray("1"));
+        QCOMPARE(listCell(rows[0], 2), cp(QStringLiteral("ИВАНОВ Пётр Сергеевич")));
+        QCOMPARE(listCell(rows[0], 3), cp(QStringLiteral("Магнитное поле Земли")));
+        QCOMPARE(listCell(rows[0], 4), cp(QStringLiteral("II (7,5) + ДМЖ")));
+        QCOMPARE(listCell(rows[0], 4), NominationText(m_base, path("1/LumoDataFile(1).ldx"), ru));
+        QCOMPARE(listCell(rows[1], 4), QByteArray());
         QCOMPARE(rows[1].row.path, path("x/deep/work.ldx"));
     }
 

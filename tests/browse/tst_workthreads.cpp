@@ -23,7 +23,7 @@ QList<QByteArray> flat(const QList<SearchRow> &rows)
     QList<QByteArray> out;
     for (const SearchRow &r : rows) {
         for (int c = 0; c < kSearchColumns; ++c)
-            out << SearchListCell(r, c);
+            out << listCell(r, c);
         out << r.row.path.toUtf8();
     }
     return out;
@@ -34,7 +34,7 @@ QList<QByteArray> flat(const QList<WorkRow> &rows)
     QList<QByteArray> out;
     for (const WorkRow &r : rows) {
         for (int c = 0; c < 4; ++c)
-            out << MainListCell(r, c);
+            out << listCell(r, c);
         out << r.path.toUtf8();
     }
     return out;
