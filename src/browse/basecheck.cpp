@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace lumo {
@@ -84,38 +85,96 @@ QByteArray nameKey(const WorkScan &s)
     return key;
 }
 
-// Section lookups repeat over a base; each distinct answer is worked out once.
+// Section lookups repeat over a base: each distinct answer is worked out once, by the
+// work thread that meets it first while the files are still being read; the works are
+// then checked on the work threads, which only read the answers.
 class SectionRules
 {
 public:
     explicit SectionRules(const ConfigLines &config) : m_config(config) {}
 
-    bool known(const QByteArray &code)
+    // Safe from any thread while the files are read.
+    void note(const WorkScan &s)
     {
-        auto it = m_known.find(code);
-        if (it == m_known.end())
-            it = m_known.insert(code, CoveredSections(m_config, code).contains(code));
-        return *it;
-    }
-    bool groupExists(int group) { return sections(group).first; }
-    bool offered(int group, const QByteArray &code) { return sections(group).second.isValid(code); }
-    QByteArray groupCaption(int group)
-    {
-        return firstLine(ReadTag(GroupLines(m_config, group), "caption"));
+        const QByteArray section = cp1251::trimBlanks(s.section.value_or(QByteArray()));
+        const int group = s.group ? parseGroupLine(*s.group).value_or(0) : 0;
+        bool newSection = false, newGroup = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_sections.contains(section)) {
+                m_sections.insert(section, {});
+                newSection = true;
+            }
+            if (group && m_groups.find(group) == m_groups.end()) {
+                m_groups.emplace(group, GroupAnswers{});
+                newGroup = true;
+            }
+        }
+        // Worked out outside the lock: a group's tree takes a while.
+        if (newSection) {
+            const SectionAnswers answers = answersFor(section);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sections[section] = answers;
+        }
+        if (newGroup) {
+            GroupAnswers answers = groupFor(group);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_groups[group] = std::move(answers);
+        }
     }
 
-private:
-    const std::pair<bool, GroupSections> &sections(int group)
+    bool known(const QByteArray &code) const { return section(code).known; }
+    bool standardTheme(const QByteArray &code) const { return section(code).standardTheme; }
+    bool noTeacher(const QByteArray &code) const { return section(code).noTeacher; }
+    bool groupExists(int group) const
     {
-        auto it = m_groups.find(group);
-        if (it == m_groups.end())
-            it = m_groups.emplace(group, std::make_pair(GroupLines(m_config, group).has_value(), GroupSections(m_config, group))).first;
-        return it->second;
+        const auto it = m_groups.find(group);
+        return it != m_groups.end() ? it->second.exists : groupFor(group).exists;
+    }
+    bool offered(int group, const QByteArray &code) const
+    {
+        const auto it = m_groups.find(group);
+        return it != m_groups.end() ? it->second.sections.isValid(code) : groupFor(group).sections.isValid(code);
+    }
+    QByteArray groupCaption(int group) const { return firstLine(ReadTag(GroupLines(m_config, group), "caption")); }
+
+private:
+    struct SectionAnswers
+    {
+        bool known = false;
+        bool standardTheme = false;
+        bool noTeacher = false;
+    };
+    struct GroupAnswers
+    {
+        bool exists = false;
+        GroupSections sections;
+    };
+
+    SectionAnswers answersFor(const QByteArray &code) const
+    {
+        SectionAnswers a;
+        a.known = !code.isEmpty() && CoveredSections(m_config, code).contains(code);
+        a.standardTheme = lumo::standardTheme(m_config, code).has_value();
+        a.noTeacher = isNoTeacherSection(m_config, code);
+        return a;
+    }
+    GroupAnswers groupFor(int group) const
+    {
+        return {GroupLines(m_config, group).has_value(), GroupSections(m_config, group)};
+    }
+    // An answer not prepared is worked out afresh, never stored: reading stays safe
+    // from any thread.
+    SectionAnswers section(const QByteArray &code) const
+    {
+        const auto it = m_sections.constFind(code);
+        return it != m_sections.constEnd() ? *it : answersFor(code);
     }
 
     const ConfigLines &m_config;
-    QHash<QByteArray, bool> m_known;
-    std::map<int, std::pair<bool, GroupSections>> m_groups;
+    std::mutex m_mutex;
+    QHash<QByteArray, SectionAnswers> m_sections;
+    std::map<int, GroupAnswers> m_groups;
 };
 
 void checkSchool(const QString &baseFolder, QList<BaseProblem> &out)
@@ -142,11 +201,9 @@ void checkSchool(const QString &baseFolder, QList<BaseProblem> &out)
         add(QStringLiteral("В сведениях об учебном заведении не заполнено: %1").arg(fields.join(QStringLiteral(", "))));
 }
 
-void checkWork(const WorkScan &s, const QString &baseFolder, SectionRules &rules, const ConfigLines &config,
-               QList<BaseProblem> &out)
+void checkWork(const WorkScan &s, const SectionRules &rules, QList<BaseProblem> &out)
 {
     const auto add = [&](ProblemKind kind, const QString &text) { out.append({s.path, kind, text, {}}); };
-    Q_UNUSED(baseFolder);
 
     // Group line against the folder the file is filed in.
     const int group = s.group ? parseGroupLine(*s.group).value_or(0) : 0; // 0: none
@@ -177,7 +234,7 @@ void checkWork(const WorkScan &s, const QString &baseFolder, SectionRules &rules
     }
 
     // The fields the data-entry program asks for.
-    if (blank(s.theme.value_or(QByteArray())) && !standardTheme(config, section))
+    if (blank(s.theme.value_or(QByteArray())) && !rules.standardTheme(section))
         add(ProblemKind::MissingField, QStringLiteral("Не заполнено название работы"));
     if (s.authors.isEmpty())
         add(ProblemKind::MissingField, QStringLiteral("Нет ни одного автора"));
@@ -190,7 +247,7 @@ void checkWork(const WorkScan &s, const QString &baseFolder, SectionRules &rules
                                                .arg(s.authors.size() == 1 ? QString() : QStringLiteral(" %1").arg(k + 1),
                                                     fields.join(QStringLiteral(", "))));
     }
-    if (s.supervisors.isEmpty() && !isNoTeacherSection(config, section))
+    if (s.supervisors.isEmpty() && !rules.noTeacher(section))
         add(ProblemKind::NoSupervisor, QStringLiteral("Не указан научный руководитель"));
     for (int k = 0; k < s.supervisors.size(); ++k) {
         QStringList fields;
@@ -248,6 +305,7 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
         thread_local WorkScanner scanner;
         try {
             out[i] = scanner.scan(files.at(i));
+            rules.note(out[i]);
         } catch (const IoError &e) {
             // One file that cannot be read is a finding, not the end of the check.
             out[i].path = files.at(i);
@@ -294,6 +352,16 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
                 if (i != j && !sameWork[i].contains(relativeToBase(baseFolder, scans[size_t(j)].path)))
                     likely[i] << relativeToBase(baseFolder, scans[size_t(j)].path);
 
+    // Each work's own findings on the work threads, kept per work so that the list comes
+    // out in the order one thread gives.
+    std::vector<QList<BaseProblem>> own(static_cast<size_t>(count));
+    forEachWork(count, [&](int i) {
+        const WorkScan &s = scans[size_t(i)];
+        const bool damaged = !s.hasW || (s.authors.isEmpty() && blank(s.theme.value_or(QByteArray())));
+        if (errors[size_t(i)].isEmpty() && !damaged)
+            checkWork(s, rules, own[size_t(i)]);
+    });
+
     for (int i = 0; i < count; ++i) {
         const WorkScan &s = scans[size_t(i)];
         if (unreadable.contains(s.path)) {
@@ -314,8 +382,7 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
             result.problems.append({s.path, ProblemKind::LikelyDuplicate,
                                     QStringLiteral("Возможно, повтор: тот же автор и то же название, что в %1").arg(likely[i].join(QStringLiteral(", "))),
                                     likely[i]});
-        if (!damaged)
-            checkWork(s, baseFolder, rules, config, result.problems);
+        result.problems.append(own[size_t(i)]);
     }
     return result;
 }
