@@ -3,10 +3,8 @@
 
 #include "platform/dialogrunner.h"
 #include "store/paths.h"
-#include "store/tempfolder.h"
 #include "widgets/addresses.h"
 #include "widgets/helpwindow.h"
-#include "store/leftovers.h"
 #include "widgets/openaddress.h"
 #include "widgets/placement.h"
 #include "widgets/programbanner.h"
@@ -27,9 +25,7 @@
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
-#include "store/attachments.h"
 #include "store/cp1251.h"
-#include "store/database.h"
 #include "store/errors.h"
 #include "widgets/tfrmprogress.h"
 
@@ -42,7 +38,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,9 +114,9 @@ TfrmMain::TfrmMain(Services &services, ConfigLines config, QString argument, QWi
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_services(services), m_form(std::move(config)), m_argument(std::move(argument)),
-      m_saver(services, [this](const QString &target, const WorkRecord &record) {
-          return writeWithProgress(*m_progress, target, record);
-      })
+      m_saver(services, [this](const QString &target,
+                               const WorkRecord &record) { return writeWithProgress(*m_progress, target, record); }),
+      m_documents(services)
 {
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QStringLiteral("Регистрация участника конференции \"Люмо\""));
@@ -662,73 +657,21 @@ void TfrmMain::updateFileMenu()
     mi_extractAll->setEnabled(anyStored);
 }
 
-QString TfrmMain::extractStored(const AttachmentRow &row, const QString &folder, bool askBeforeReplacing)
-{
-    const QString workPath = storedSourcePath(row.source);
-    const QString fileName = attachmentFileName(cp1251::fromUnicode(row.name).value_or(QByteArray()));
-    const TagRange found = fileName.isEmpty() ? TagRange() : FindAttachment(workPath, cp1251::fromUnicode(row.name).value_or(QByteArray()));
-    if (!found.found()) {
-        m_services.prompter.error(QStringLiteral("Файл «%1» не найден в файле работы %2").arg(row.name, workPath));
-        return QString();
-    }
-    const QString target = joinFolder(folder, fileName);
-    if (askBeforeReplacing && QFileInfo::exists(target)
-        && !m_services.prompter.question(QStringLiteral("Файл «%1» уже есть в выбранной папке. Заменить его?").arg(target)))
-        return QString();
-    if (!ExtractAttachment(workPath, found, target)) {
-        m_services.prompter.error(QStringLiteral("Файл «%1» в файле работы повреждён и не может быть извлечён").arg(row.name));
-        return QString();
-    }
-    // A copy only to be opened does not outlive the program; one the user saved does.
-    if (!askBeforeReplacing)
-        RemoveAtExit(target);
-    return target;
-}
-
 void TfrmMain::mi_openClick()
 {
     const int row = selectedFileRow();
-    if (row < 0)
-        return;
-    const AttachmentRow r = m_form.files[row];
-    QString path;
-    if (isStoredSource(r.source)) {
-        path = extractStored(r, TempFolder(), false);
-        if (path.isEmpty())
-            return;
-    } else {
-        path = joinFolder(r.source, r.name);
-    }
-    // A document is opened with the desktop's program for it, never started itself.
-    if (!m_services.launcher.openDocument(path))
-        m_services.prompter.information(QStringLiteral("Не удалось открыть файл %1").arg(path));
+    if (row >= 0)
+        m_documents.open(m_form.files[row]);
 }
 
 void TfrmMain::mi_extractOpenClick()
 {
-    const int row = selectedFileRow();
-    if (row < 0 || !isStoredSource(m_form.files[row].source))
-        return;
-    QString selected;
-    for (int i = 0; i < m_form.files.size(); ++i) {
-        if (!isStoredSource(m_form.files[i].source))
-            continue;
-        const QString path = extractStored(m_form.files[i], TempFolder(), false);
-        if (i == row)
-            selected = path;
-    }
-    if (!selected.isEmpty() && !m_services.launcher.openDocument(selected))
-        m_services.prompter.information(QStringLiteral("Не удалось открыть файл %1").arg(selected));
+    m_documents.extractAllAndOpen(m_form.files, selectedFileRow());
 }
 
 void TfrmMain::mi_extractAllClick()
 {
-    const QString folder = m_services.prompter.chooseFolder(QStringLiteral("Выберите папку"), QString());
-    if (folder.isEmpty())
-        return;
-    for (const AttachmentRow &r : std::as_const(m_form.files))
-        if (isStoredSource(r.source))
-            extractStored(r, folder, true);
+    m_documents.extractAll(m_form.files);
 }
 
 void TfrmMain::clearForm()

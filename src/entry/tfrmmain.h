@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entry/workdocuments.h"
 #include "entry/workform.h"
 #include "entry/worksave.h"
 
@@ -100,8 +101,6 @@ private:
     // The form's record once every text can be saved and nothing mandatory is missing;
     // else none, with the pupil told and taken to what is wrong.
     std::optional<WorkRecord> recordForSave();
-    // A stored document decoded into the folder; its path, or empty after a message.
-    QString extractStored(const AttachmentRow &row, const QString &folder, bool askBeforeReplacing);
     int selectedFileRow() const;
 
     Services &m_services;
@@ -111,6 +110,7 @@ private:
     bool m_placed = false;
     bool m_activated = false;
     WorkSaver m_saver;
+    WorkDocuments m_documents;
 
     TfrmAddChild *m_addChild;
     TfrmAddTeach *m_addTeach;
