@@ -80,11 +80,6 @@ QString memoText(const QPlainTextEdit *memo)
     return text;
 }
 
-QString joinFolder(const QString &folder, const QString &name)
-{
-    return withSlash(folder) + name;
-}
-
 // The selected row of a person list; -1 after saying that none is selected.
 int selectedPerson(QListWidget *list, int count, Prompter &prompter, const QString &none)
 {
@@ -534,7 +529,7 @@ void TfrmMain::fillFileList()
         auto *item = new QTreeWidgetItem(lv_files, {row.name, row.source});
         item->setToolTip(1, row.source);
         item->setIcon(0, isStoredSource(row.source) ? icons.icon(QFileIconProvider::File)
-                                                    : icons.icon(QFileInfo(joinFolder(row.source, row.name))));
+                                                    : icons.icon(QFileInfo(withSlash(row.source) + row.name)));
     }
 }
 
