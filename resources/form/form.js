@@ -420,7 +420,7 @@
     tree.forEach(function (n) { if (n.code) codes.add(n.code); n.children.forEach(function (c) { if (c.code) codes.add(c.code); }); });
     var on = g >= 1;
     $('registration').disabled = !on;
-    ['description', 'result', 'perspectives'].forEach(function (t) { $('mm_' + t).disabled = !on; });
+    D.pages.forEach(function (p) { if (p.locked) $('mm_' + p.tag).disabled = !on; });
     $('btn_save').disabled = !on || busy;
   }
 

@@ -28,12 +28,4 @@ bool WriteToCD(CdBurner *burner, const QList<CdFile> &files, QString *reason)
     return started;
 }
 
-QString cdFailureMessage(const QString &reason)
-{
-    QString text = QStringLiteral("Ошибка при записи диска");
-    if (!reason.isEmpty())
-        text += QStringLiteral("\n\n") + reason;
-    return text;
-}
-
 } // namespace lumo

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/cdburner.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace lumo {
-
-class CdBurner;
 
 // One file for the disc and where it stands there.
 struct CdFile
@@ -17,10 +17,8 @@ struct CdFile
 
 // Hands the files to the recorder and starts the write; true when writing was started.
 // Entries that name no file (a folder among them) are passed over. reason gets the
-// recorder's explanation when the start itself failed.
+// recorder's explanation when the start itself failed, for cdFailureMessage (platform/cdburner.h).
 bool WriteToCD(CdBurner *burner, const QStringList &files, QString *reason = nullptr);
 bool WriteToCD(CdBurner *burner, const QList<CdFile> &files, QString *reason = nullptr);
-// "Ошибка при записи диска", followed by the reason when there is one.
-QString cdFailureMessage(const QString &reason);
 
 } // namespace lumo

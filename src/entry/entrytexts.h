@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -8,15 +9,20 @@
 // kept here once so that the two say the same.
 namespace lumo::entrytext {
 
+// One page of the form's description: the text tag its memo fills, the page's button and
+// the hint above the memo.
 struct TextPage
 {
     const char *tag;
     const char *caption;
     const char *hint;
+    bool lockedUntilGroup = false; // the memo waits for an age group, as the registration does
 };
 
 // The fourteen texts in the order of their pages.
 extern const TextPage kTextPages[14];
+// The page's caption, which messages name the text by; the tag itself when no page has it.
+QString textPageCaption(const QByteArray &tag);
 
 inline const QString kOneAuthorOnly = QStringLiteral("Возможно добавить лишь одного автора");
 inline const QString kNoAuthor = QStringLiteral("Не выбран автор");

@@ -3,10 +3,8 @@
 
 #include "platform/dialogrunner.h"
 #include "store/paths.h"
-#include "store/tempfolder.h"
 #include "widgets/addresses.h"
 #include "widgets/helpwindow.h"
-#include "store/leftovers.h"
 #include "widgets/openaddress.h"
 #include "widgets/placement.h"
 #include "widgets/programbanner.h"
@@ -27,24 +25,19 @@
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "platform/services.h"
-#include "store/attachments.h"
 #include "store/cp1251.h"
-#include "store/database.h"
 #include "store/errors.h"
 #include "widgets/tfrmprogress.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileIconProvider>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,20 +60,6 @@ namespace {
 using entrytext::TextPage;
 const auto &kPages = entrytext::kTextPages;
 
-// Memos that stay locked until an age group is chosen.
-bool isLockedMemo(const QByteArray &tag)
-{
-    return tag == "description" || tag == "result" || tag == "perspectives";
-}
-
-QString pageCaption(const QByteArray &tag)
-{
-    for (const TextPage &p : kPages)
-        if (tag == p.tag)
-            return QString::fromUtf8(p.caption);
-    return QString::fromLatin1(tag);
-}
-
 LinkLabel *link(const char *name, const QString &text, QWidget *parent)
 {
     auto *l = new LinkLabel(text, QColor(0, 102, 255), parent);
@@ -99,11 +78,6 @@ QString memoText(const QPlainTextEdit *memo)
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
-}
-
-QString joinFolder(const QString &folder, const QString &name)
-{
-    return withSlash(folder) + name;
 }
 
 // The selected row of a person list; -1 after saying that none is selected.
@@ -134,7 +108,10 @@ bool askPerson(const Services &services, Dialog &dialog, Record &record)
 TfrmMain::TfrmMain(Services &services, ConfigLines config, QString argument, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services), m_form(std::move(config)), m_argument(std::move(argument))
+      m_services(services), m_form(std::move(config)), m_argument(std::move(argument)),
+      m_saver(services, [this](const QString &target,
+                               const WorkRecord &record) { return writeWithProgress(*m_progress, target, record); }),
+      m_documents(services)
 {
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QStringLiteral("Регистрация участника конференции \"Люмо\""));
@@ -156,17 +133,18 @@ TfrmMain::TfrmMain(Services &services, ConfigLines config, QString argument, QWi
                                            "можно снова открыть в этой программе и исправить."),
                             this);
     m_choosePath = new TfrmChoosePath(m_services, this);
-    m_chooseDestination = [this]() -> std::optional<SaveDestination> {
-        if (runModal(*m_choosePath) != QDialog::Accepted)
-            return std::nullopt;
-        return SaveDestination{m_choosePath->choice() == DestinationChoice::Cd, m_choosePath->DestinationPath()};
-    };
-    m_writeToCd = [this](const QStringList &files, QString *reason) {
-        if (!WriteToCD(m_choosePath->burner(), files, reason))
-            return false;
-        m_choosePath->waitForBurn();
-        return true;
-    };
+    m_saver.setDestination(
+        [this]() -> std::optional<SaveDestination> {
+            if (runDialog(m_services, *m_choosePath) != QDialog::Accepted)
+                return std::nullopt;
+            return SaveDestination{m_choosePath->choice() == DestinationChoice::Cd, m_choosePath->DestinationPath()};
+        },
+        [this](const QStringList &files, QString *reason) {
+            if (!WriteToCD(m_choosePath->burner(), files, reason))
+                return false;
+            m_choosePath->waitForBurn();
+            return true;
+        });
 
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("PL_main"));
@@ -432,15 +410,9 @@ QWidget *TfrmMain::buildBottomBar()
     return bar;
 }
 
-void TfrmMain::setDestination(DestinationChooser chooser, CdWriter cdWriter)
+void TfrmMain::setDestination(WorkSaver::DestinationChooser chooser, WorkSaver::CdWriter cdWriter)
 {
-    m_chooseDestination = std::move(chooser);
-    m_writeToCd = std::move(cdWriter);
-}
-
-int TfrmMain::runModal(QDialog &dialog)
-{
-    return runDialog(m_services, dialog);
+    m_saver.setDestination(std::move(chooser), std::move(cdWriter));
 }
 
 QPlainTextEdit *TfrmMain::memo(const QByteArray &tag) const { return m_memos.value(tag); }
@@ -464,9 +436,9 @@ void TfrmMain::updateControls()
     const bool teachers = on && m_form.supervisorsEnabled();
     for (QWidget *w : std::initializer_list<QWidget *>{list_teachers, lbl_addTeacher, lbl_editTeacher, lbl_delTeacher})
         w->setEnabled(teachers);
-    for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it)
-        if (isLockedMemo(it.key()))
-            it.value()->setEnabled(on);
+    for (const TextPage &p : kPages)
+        if (p.lockedUntilGroup)
+            m_memos.value(p.tag)->setEnabled(on);
 }
 
 void TfrmMain::showSection()
@@ -522,7 +494,7 @@ void TfrmMain::lbl_changeSectClick()
     if (m_form.group() < 1)
         return;
     m_sections->UpdateSections(m_form.sections());
-    if (runModal(*m_sections) == QDialog::Accepted)
+    if (runDialog(m_services, *m_sections) == QDialog::Accepted)
         SetSection(m_sections->chosenCode());
 }
 
@@ -557,7 +529,7 @@ void TfrmMain::fillFileList()
         auto *item = new QTreeWidgetItem(lv_files, {row.name, row.source});
         item->setToolTip(1, row.source);
         item->setIcon(0, isStoredSource(row.source) ? icons.icon(QFileIconProvider::File)
-                                                    : icons.icon(QFileInfo(joinFolder(row.source, row.name))));
+                                                    : icons.icon(QFileInfo(withSlash(row.source) + row.name)));
     }
 }
 
@@ -680,73 +652,21 @@ void TfrmMain::updateFileMenu()
     mi_extractAll->setEnabled(anyStored);
 }
 
-QString TfrmMain::extractStored(const AttachmentRow &row, const QString &folder, bool askBeforeReplacing)
-{
-    const QString workPath = storedSourcePath(row.source);
-    const QString fileName = attachmentFileName(cp1251::fromUnicode(row.name).value_or(QByteArray()));
-    const TagRange found = fileName.isEmpty() ? TagRange() : FindAttachment(workPath, cp1251::fromUnicode(row.name).value_or(QByteArray()));
-    if (!found.found()) {
-        m_services.prompter.error(QStringLiteral("Файл «%1» не найден в файле работы %2").arg(row.name, workPath));
-        return QString();
-    }
-    const QString target = joinFolder(folder, fileName);
-    if (askBeforeReplacing && QFileInfo::exists(target)
-        && !m_services.prompter.question(QStringLiteral("Файл «%1» уже есть в выбранной папке. Заменить его?").arg(target)))
-        return QString();
-    if (!ExtractAttachment(workPath, found, target)) {
-        m_services.prompter.error(QStringLiteral("Файл «%1» в файле работы повреждён и не может быть извлечён").arg(row.name));
-        return QString();
-    }
-    // A copy only to be opened does not outlive the program; one the user saved does.
-    if (!askBeforeReplacing)
-        RemoveAtExit(target);
-    return target;
-}
-
 void TfrmMain::mi_openClick()
 {
     const int row = selectedFileRow();
-    if (row < 0)
-        return;
-    const AttachmentRow r = m_form.files[row];
-    QString path;
-    if (isStoredSource(r.source)) {
-        path = extractStored(r, TempFolder(), false);
-        if (path.isEmpty())
-            return;
-    } else {
-        path = joinFolder(r.source, r.name);
-    }
-    // A document is opened with the desktop's program for it, never started itself.
-    if (!m_services.launcher.openDocument(path))
-        m_services.prompter.information(QStringLiteral("Не удалось открыть файл %1").arg(path));
+    if (row >= 0)
+        m_documents.open(m_form.files[row]);
 }
 
 void TfrmMain::mi_extractOpenClick()
 {
-    const int row = selectedFileRow();
-    if (row < 0 || !isStoredSource(m_form.files[row].source))
-        return;
-    QString selected;
-    for (int i = 0; i < m_form.files.size(); ++i) {
-        if (!isStoredSource(m_form.files[i].source))
-            continue;
-        const QString path = extractStored(m_form.files[i], TempFolder(), false);
-        if (i == row)
-            selected = path;
-    }
-    if (!selected.isEmpty() && !m_services.launcher.openDocument(selected))
-        m_services.prompter.information(QStringLiteral("Не удалось открыть файл %1").arg(selected));
+    m_documents.extractAllAndOpen(m_form.files, selectedFileRow());
 }
 
 void TfrmMain::mi_extractAllClick()
 {
-    const QString folder = m_services.prompter.chooseFolder(QStringLiteral("Выберите папку"), QString());
-    if (folder.isEmpty())
-        return;
-    for (const AttachmentRow &r : std::as_const(m_form.files))
-        if (isStoredSource(r.source))
-            extractStored(r, folder, true);
+    m_documents.extractAll(m_form.files);
 }
 
 void TfrmMain::clearForm()
@@ -813,38 +733,21 @@ void TfrmMain::btn_loadClick()
 
 std::optional<WorkRecord> TfrmMain::recordForSave()
 {
-    const std::optional<QByteArray> theme = cp1251::fromUnicode(edt_theme->text());
-    if (!theme) {
-        m_services.prompter.information(unencodableMessage(QStringLiteral("Тема вашей научной работы"),
-                                                           cp1251::firstUnencodable(edt_theme->text())));
-        edt_theme->setFocus();
+    TypedTexts typed{edt_theme->text(), {}};
+    for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it)
+        typed.texts.insert(it.key(), memoText(it.value()));
+    const EncodedTexts encoded = encodeTypedTexts(typed);
+    if (!encoded.refusal.isEmpty()) {
+        m_services.prompter.information(encoded.refusal);
+        if (encoded.refusedTag.isEmpty()) {
+            edt_theme->setFocus();
+        } else {
+            showTextPage(encoded.refusedTag);
+            m_memos.value(encoded.refusedTag)->setFocus();
+        }
         return std::nullopt;
     }
-    if (const std::optional<QString> line = firstTagLine(edt_theme->text())) {
-        m_services.prompter.information(tagLineMessage(QStringLiteral("Тема вашей научной работы"), *line));
-        edt_theme->setFocus();
-        return std::nullopt;
-    }
-    QMap<QByteArray, Lines> texts;
-    for (const TextPage &p : kPages) {
-        QPlainTextEdit *m = m_memos.value(p.tag);
-        const QString text = memoText(m);
-        const std::optional<QByteArray> bytes = cp1251::fromUnicode(text);
-        if (!bytes) {
-            m_services.prompter.information(unencodableMessage(pageCaption(p.tag), cp1251::firstUnencodable(text)));
-            showTextPage(p.tag);
-            m->setFocus();
-            return std::nullopt;
-        }
-        if (const std::optional<QString> line = firstTagLine(text)) {
-            m_services.prompter.information(tagLineMessage(pageCaption(p.tag), *line));
-            showTextPage(p.tag);
-            m->setFocus();
-            return std::nullopt;
-        }
-        texts.insert(p.tag, bytes->split('\n'));
-    }
-    WorkRecord record = m_form.record(*theme, texts);
+    WorkRecord record = m_form.record(encoded.theme, encoded.texts);
     switch (missingMandatory(record, m_form.config())) {
     case MissingItem::None:
         return record;
@@ -868,69 +771,10 @@ std::optional<WorkRecord> TfrmMain::recordForSave()
     return std::nullopt;
 }
 
-bool TfrmMain::writeWork(const QString &target, const WorkRecord &record)
-{
-    const WriteOutcome outcome = WriteWithProgress(*m_progress, target, record);
-    if (!outcome.ok) {
-        m_services.prompter.error(QStringLiteral("Произошла ошибка при создании базы данных")
-                                  + (outcome.error.isEmpty() ? QString() : QStringLiteral("\n\n") + outcome.error));
-        return false;
-    }
-    if (!outcome.skipped.isEmpty())
-        m_services.prompter.information(entrytext::kNotStored
-                                        + outcome.skipped.join(QLatin1Char('\n')));
-    return true;
-}
-
 void TfrmMain::btn_saveClick()
 {
-    const std::optional<WorkRecord> record = recordForSave();
-    if (!record)
-        return;
-    if (!m_saveTarget.isEmpty()) {
-        if (!QFileInfo::exists(m_saveTarget)) {
-            // A new file named by the caller: the coordinator's program files the work
-            // once this window closes.
-            if (writeWork(m_saveTarget, *record))
-                m_services.prompter.information(entrytext::kSavedForHandOver);
-            return;
-        }
-        if (m_services.prompter.question(QStringLiteral("Сохранить в прежний файл?"))) {
-            // Written in place through a save file: the old work stays whole until the
-            // new one is complete, and its stored documents are read from it meanwhile.
-            writeWork(m_saveTarget, *record);
-            return;
-        }
-    }
-    saveToDestination(*record);
-}
-
-void TfrmMain::saveToDestination(const WorkRecord &record)
-{
-    const std::optional<SaveDestination> destination = m_chooseDestination ? m_chooseDestination() : std::nullopt;
-    if (!destination)
-        return;
-    const QString name = freeDataFileName(destination->folder);
-    if (!destination->cd) {
-        writeWork(joinFolder(destination->folder, name), record);
-        return;
-    }
-    QString staged;
-    try {
-        staged = TempFolder() + name;
-    } catch (const Error &e) {
-        m_services.prompter.error(e.message());
-        return;
-    }
-    // writeWork has said what went wrong; the disc is not asked for a file that is not there.
-    if (!writeWork(staged, record))
-        return;
-    QString reason;
-    const bool started = m_writeToCd && m_writeToCd({staged}, &reason);
-    // The writer keeps its own copy once a write has started.
-    QFile::remove(staged);
-    if (!started)
-        m_services.prompter.error(cdFailureMessage(reason));
+    if (const std::optional<WorkRecord> record = recordForSave())
+        m_saver.save(m_saveTarget, *record);
 }
 
 void TfrmMain::btn_helpClick()
@@ -942,7 +786,10 @@ void TfrmMain::btn_helpClick()
     });
 }
 
-void TfrmMain::mi_aboutClick() { runModal(*m_about); }
+void TfrmMain::mi_aboutClick()
+{
+    runDialog(m_services, *m_about);
+}
 
 void TfrmMain::lbl_creditClick() { openAddress(m_services.launcher, m_services.prompter, kAuthorSiteUrl); }
 

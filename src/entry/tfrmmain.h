@@ -1,9 +1,10 @@
 #pragma once
 
+#include "entry/workdocuments.h"
 #include "entry/workform.h"
+#include "entry/worksave.h"
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -30,13 +31,6 @@ class TfrmProgress;
 class TfrmSections;
 struct Services;
 
-// Where a work goes when it is not saved into the file the program was started with.
-struct SaveDestination
-{
-    bool cd = false;
-    QString folder; // ends with a separator
-};
-
 // The data-entry window: one research work is entered here and saved as one work file.
 class TfrmMain : public QWidget
 {
@@ -47,12 +41,8 @@ public:
     ~TfrmMain() override;
 
     // Every modal dialog of the window goes through the runner (tests answer them).
-    // The destination dialog and CD writing (the destination library's by default);
-    // a chooser that gives none cancels the save.
-    using DestinationChooser = std::function<std::optional<SaveDestination>()>;
-    // Hands the files to the disc writer; false with the reason when nothing was started.
-    using CdWriter = std::function<bool(const QStringList &files, QString *reason)>;
-    void setDestination(DestinationChooser chooser, CdWriter cdWriter);
+    // The save's destination dialog and CD writing, the destination library's by default.
+    void setDestination(WorkSaver::DestinationChooser chooser, WorkSaver::CdWriter cdWriter);
 
     // First activation: opens the argument when it names a file, else keeps it as the
     // save target. Runs once.
@@ -108,13 +98,9 @@ private:
     void fillTeacherList();
     void fillFileList();
     void clearForm();
-    int runModal(QDialog &dialog);
-    // Writes with the progress window; the failure message on error. True on success.
-    bool writeWork(const QString &target, const WorkRecord &record);
+    // The form's record once every text can be saved and nothing mandatory is missing;
+    // else none, with the pupil told and taken to what is wrong.
     std::optional<WorkRecord> recordForSave();
-    void saveToDestination(const WorkRecord &record);
-    // A stored document decoded into the folder; its path, or empty after a message.
-    QString extractStored(const AttachmentRow &row, const QString &folder, bool askBeforeReplacing);
     int selectedFileRow() const;
 
     Services &m_services;
@@ -123,8 +109,8 @@ private:
     QString m_saveTarget;
     bool m_placed = false;
     bool m_activated = false;
-    DestinationChooser m_chooseDestination;
-    CdWriter m_writeToCd;
+    WorkSaver m_saver;
+    WorkDocuments m_documents;
 
     TfrmAddChild *m_addChild;
     TfrmAddTeach *m_addTeach;

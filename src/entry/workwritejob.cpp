@@ -13,7 +13,7 @@
 
 namespace lumo {
 
-WriteOutcome WriteWithProgress(TfrmProgress &progress, const QString &target, const WorkRecord &record)
+WriteOutcome writeWithProgress(TfrmProgress &progress, const QString &target, const WorkRecord &record)
 {
     WriteOutcome outcome;
     QPointer<TfrmProgress> window(&progress);

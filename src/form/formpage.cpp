@@ -169,6 +169,7 @@ QJsonObject pageData(const QByteArray &configBytes)
         o.insert(QStringLiteral("tag"), QString::fromLatin1(p.tag));
         o.insert(QStringLiteral("caption"), QString::fromUtf8(p.caption));
         o.insert(QStringLiteral("hint"), QString::fromUtf8(p.hint));
+        o.insert(QStringLiteral("locked"), p.lockedUntilGroup);
         pages.append(o);
     }
     data.insert(QStringLiteral("pages"), pages);

@@ -41,4 +41,14 @@ public:
     virtual int sessionCount() { return 0; }
 };
 
+// What a caller shows when a write could not be started: "Ошибка при записи диска",
+// followed by the reason when there is one.
+inline QString cdFailureMessage(const QString &reason)
+{
+    QString text = QStringLiteral("Ошибка при записи диска");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    return text;
+}
+
 } // namespace lumo

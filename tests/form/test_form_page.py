@@ -199,7 +199,12 @@ def check_typing_and_saving(page, tmp, group_of):
     d = page.d
     # Nothing can be typed before an age group is chosen.
     assert not page.by_label("Тема вашей научной работы:").is_enabled()
+    locked = [p["tag"] for p in page.js("return LUMO_DATA.pages;") if p["locked"]]
+    assert locked == ["description", "result", "perspectives"], locked
+    assert not d.find_element(By.ID, "mm_result").is_enabled()
+    assert d.find_element(By.ID, "mm_science").is_enabled()
     page.click("group%d" % group)
+    assert d.find_element(By.ID, "mm_result").is_enabled()
     page.by_label("Тема вашей научной работы:").send_keys("Солнечная батарея")
     # The section tree, by keyboard alone.
     page.click("lbl_changeSect")
