@@ -9,6 +9,7 @@
 #include "store/tagged.h"
 #include "store/tempfolder.h"
 #include "store/workfile.h"
+#include "store/workpool.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,34 +20,10 @@
 #include <xlsxwriter.h>
 
 #include <optional>
+#include <vector>
 
 namespace lumo {
 namespace {
-
-// The data block of a work: none when the file holds no "w", empty when "w" has no
-// "data". The block is small next to the attachments: it is read once and looked up in
-// memory.
-std::optional<Lines> readDataBlock(const QString &path)
-{
-    const TagRange w = FindTag(path, kWholeText, "w");
-    if (!w.found())
-        return std::nullopt;
-    Lines block;
-    const TagRange data = FindTag(path, w, "data");
-    if (!data.found())
-        return block;
-    LineReader reader(path);
-    std::string_view line;
-    while (reader.next(line)) {
-        const int i = reader.lineNumber();
-        if (i < data.first)
-            continue;
-        if (i > data.last)
-            break;
-        block.append(QByteArray(line.data(), qsizetype(line.size())));
-    }
-    return block;
-}
 
 QString text(const QByteArray &cp1251Text) { return cp1251::toUnicode(cp1251Text); }
 
@@ -60,21 +37,6 @@ QString joinNames(std::initializer_list<QByteArray> parts)
             out << t;
     }
     return out.join(QLatin1Char(' '));
-}
-
-template<typename Record>
-QList<Record> records(const Lines &block, char letter)
-{
-    QList<Record> out;
-    for (int n = 1;; ++n) {
-        const std::optional<Lines> lines = ReadTag(block, letter + QByteArray::number(n));
-        if (!lines)
-            break;
-        Record r;
-        linesToRecord(*lines, r);
-        out.append(r);
-    }
-    return out;
 }
 
 enum Column { Group, Code, Caption, Title, Surname, Name, Patronymic, Birth, Class, School, Mail, Supervisors, Nomination, File };
@@ -99,21 +61,23 @@ QList<TableRow> WorkTableRows(const ConfigLines &config, const QString &baseFold
                               const QLocale &locale)
 {
     const NominationIndex nominations(baseFolder);
-    QList<TableRow> rows;
-    rows.reserve(files.size());
-    for (const QString &path : files) {
-        const std::optional<Lines> block = readDataBlock(path);
-        if (!block)
-            continue;
-        const auto first = [&](const char *tag) { return firstLine(ReadTag(*block, tag)); };
+    // One pass over each file, on the work threads; the rows of each work in its own slot,
+    // so that the table comes out in the files' order.
+    const int count = int(files.size());
+    std::vector<QList<TableRow>> rowsOf(static_cast<size_t>(count));
+    forEachWork(count, [&](int i) {
+        const QString &path = files.at(i);
+        const WorkReader reader(path, nominations.isEmpty() ? WorkReader::DataBlock : WorkReader::Key);
+        if (!reader.hasW())
+            return;
         TableRow work;
-        work[Group] = text(first("group"));
-        const QByteArray code = first("section");
+        work[Group] = text(reader.field("group"));
+        const QByteArray code = reader.field("section");
         work[Code] = text(code);
         work[Caption] = text(SectionCaption(config, code));
-        work[Title] = text(first("theme"));
+        work[Title] = text(reader.field("theme"));
         QStringList supervisors;
-        for (const TDataTeach &t : records<TDataTeach>(*block, 't')) {
+        for (const TDataTeach &t : reader.supervisors()) {
             QString one = joinNames({t[0], t[1], t[2]});
             const QString position = text(t[3]).trimmed();
             if (!position.isEmpty())
@@ -123,12 +87,14 @@ QList<TableRow> WorkTableRows(const ConfigLines &config, const QString &baseFold
         }
         work[Supervisors] = supervisors.join(QStringLiteral("; "));
         if (!nominations.isEmpty())
-            work[Nomination] = text(NominationText(ParseNomination(nominations.value(ContentKey(path)), locale), locale));
+            work[Nomination] =
+                text(NominationText(ParseNomination(nominations.value(reader.contentKey()), locale), locale));
         work[File] = QFileInfo(path).fileName();
 
-        const QList<TDataChild> authors = records<TDataChild>(*block, 'a');
+        QList<TableRow> &out = rowsOf[size_t(i)];
+        const QList<TDataChild> authors = reader.authors();
         if (authors.isEmpty())
-            rows.append(work);
+            out.append(work);
         for (const TDataChild &a : authors) {
             TableRow row = work;
             row[Surname] = text(a[0]);
@@ -138,9 +104,13 @@ QList<TableRow> WorkTableRows(const ConfigLines &config, const QString &baseFold
             row[Class] = text(a[7]);
             row[School] = text(a[6]);
             row[Mail] = text(a[21]);
-            rows.append(row);
+            out.append(row);
         }
-    }
+    });
+    QList<TableRow> rows;
+    rows.reserve(files.size());
+    for (const QList<TableRow> &one : rowsOf)
+        rows.append(one);
     return rows;
 }
 
