@@ -5,19 +5,11 @@
 #include "store/readfile.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
-#include <unistd.h>
 
 namespace lumo {
 namespace {
 constexpr size_t kChunk = 1 << 18;
-// From this size on a file is read ahead on a thread of its own: below it, starting the
-// thread costs more than the overlap gains.
-std::atomic<qint64> readAheadFrom{32LL << 20};
 
 // Line breaks in [p, e), sixteen bytes at a time where the compiler offers vectors.
 size_t countNewlines(const char *p, const char *e)
@@ -111,212 +103,43 @@ bool onlyBlanks(const char *p, const char *e)
 }
 } // namespace
 
-// Reads a large file block by block on a thread of its own while the reader looks at the
-// block before: the copy out of the page cache and the scan of the lines overlap. The
-// reader's unfinished line is moved into the room in front of the next block, so a block
-// is looked at where it was read; a longer line is gathered in memory of the reader's own.
-class LineReader::ReadAhead
-{
-public:
-    explicit ReadAhead(int fd) : m_fd(fd)
-    {
-        for (Block &b : m_blocks)
-            b.mem.reset(new char[kRoom + kBlock]);
-        m_thread = std::thread([this] { run(); });
-    }
-
-    ~ReadAhead()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-
-    enum Result { Next, End, Failed };
-
-    // Puts the unfinished bytes [tail, tail + tailBytes) in front of the next block and
-    // hands out the whole in buf, bytes long. At End or Failed nothing changes, so the
-    // unfinished bytes stay where they were.
-    Result advance(const char *tail, size_t tailBytes, char *&buf, size_t &bytes, QCryptographicHash *digest)
-    {
-        int taken;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_filled > 0 || m_done; });
-            if (m_filled == 0)
-                return m_failed ? Failed : End;
-            taken = m_take;
-            m_take = (m_take + 1) % kBlocks;
-            --m_filled;
-        }
-        Block &b = m_blocks[taken];
-        char *data = b.mem.get() + kRoom;
-        if (digest)
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-            digest->addData(QByteArrayView(data, qsizetype(b.bytes)));
-#else
-            digest->addData(data, int(b.bytes));
-#endif
-        if (tailBytes <= kRoom) {
-            std::memcpy(data - tailBytes, tail, tailBytes);
-            buf = data - tailBytes;
-            bytes = tailBytes + b.bytes;
-            giveBack(m_held);
-            m_held = taken;
-        } else {
-            const size_t need = tailBytes + b.bytes;
-            if (need > m_ownSize) {
-                const size_t grown = std::max(need, m_ownSize * 2);
-                std::unique_ptr<char[]> bigger(new char[grown]);
-                std::memcpy(bigger.get(), tail, tailBytes);
-                m_own = std::move(bigger);
-                m_ownSize = grown;
-            } else {
-                std::memmove(m_own.get(), tail, tailBytes);
-            }
-            std::memcpy(m_own.get() + tailBytes, data, b.bytes);
-            buf = m_own.get();
-            bytes = need;
-            giveBack(m_held);
-            giveBack(taken);
-            m_held = -1;
-        }
-        return Next;
-    }
-
-private:
-    static constexpr size_t kRoom = 64 << 10;
-    static constexpr size_t kBlock = 1 << 19;
-    static constexpr int kBlocks = 4;
-
-    struct Block
-    {
-        std::unique_ptr<char[]> mem;
-        size_t bytes = 0;
-    };
-
-    // Blocks go back in the order they were taken, so the reading thread fills them in turn.
-    void giveBack(int block)
-    {
-        if (block < 0)
-            return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_free;
-        }
-        m_changed.notify_all();
-    }
-
-    void run()
-    {
-        for (;;) {
-            int slot;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_free > 0 || m_stop; });
-                if (m_stop)
-                    return;
-                slot = m_put;
-            }
-            Block &b = m_blocks[slot];
-            char *data = b.mem.get() + kRoom;
-            size_t got = 0;
-            bool failed = false;
-            while (got < kBlock) {
-                const ssize_t n = ::read(m_fd, data + got, kBlock - got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0)
-                    failed = true;
-                if (n <= 0)
-                    break;
-                got += size_t(n);
-            }
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (got > 0 && !failed) {
-                    b.bytes = got;
-                    m_put = (m_put + 1) % kBlocks;
-                    --m_free;
-                    ++m_filled;
-                }
-                if (failed || got < kBlock) {
-                    m_failed = failed;
-                    m_done = true;
-                }
-            }
-            m_changed.notify_all();
-            if (failed || got < kBlock)
-                return;
-        }
-    }
-
-    const int m_fd;
-    Block m_blocks[kBlocks];
-    std::unique_ptr<char[]> m_own;
-    size_t m_ownSize = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int m_free = kBlocks;
-    int m_filled = 0;
-    int m_put = 0;
-    int m_take = 0;
-    int m_held = -1; // the block the reader's lines are in; only the reader's thread uses it
-    bool m_done = false;
-    bool m_failed = false;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
 LineReader::LineReader(const QString &path) : m_path(path), m_file(path)
 {
     if (!openRegularFile(m_file, QIODevice::Unbuffered))
         throw IoError::cannotOpen(path);
     const qint64 size = m_file.size();
-    if (size >= readAheadFrom.load(std::memory_order_relaxed)) {
-        m_readAhead.reset(new ReadAhead(m_file.handle()));
-        return;
-    }
     // Most files are small work files: do not pay for a large buffer they never fill.
     m_size = size > 0 && size < qint64(kChunk) ? size_t(size) + 1 : kChunk * 2;
     m_own.reset(new char[m_size]);
     m_buf = m_own.get();
 }
 
+LineReader::LineReader(const QString &path, qint64 from, qint64 to) : m_path(path), m_file(path)
+{
+    if (!openRegularFile(m_file, QIODevice::Unbuffered))
+        throw IoError::cannotOpen(path);
+    m_size = kChunk * 2;
+    m_own.reset(new char[m_size]);
+    m_buf = m_own.get();
+    // From the byte before: the first line read is the end of the line that started
+    // before the piece (just its line end when a line starts at from), and is dropped.
+    const qint64 start = from > 0 ? from - 1 : 0;
+    if (!m_file.seek(start))
+        throw IoError::cannotRead(path);
+    m_left = std::max<qint64>(to - start, 0);
+    if (from > 0) {
+        std::string_view dropped;
+        next(dropped);
+        m_lineNo = -1;
+    }
+}
+
 LineReader::~LineReader() = default;
-
-void LineReader::setReadAheadFrom(qint64 bytes)
-{
-    readAheadFrom.store(bytes, std::memory_order_relaxed);
-}
-
-bool LineReader::fillFromReadAhead()
-{
-    char *buf = nullptr;
-    size_t bytes = 0;
-    const ReadAhead::Result got = m_readAhead->advance(m_buf + m_begin, m_end - m_begin, buf, bytes, m_digest);
-    if (got == ReadAhead::Next) {
-        m_buf = buf;
-        m_begin = 0;
-        m_end = m_size = bytes;
-        return true;
-    }
-    if (got == ReadAhead::End) {
-        m_eof = true;
-        return false;
-    }
-    throw IoError::cannotRead(m_path);
-}
 
 bool LineReader::fill()
 {
     if (m_eof)
         return false;
-    if (m_readAhead)
-        return fillFromReadAhead();
     // Keep the unfinished line at the front; grow when a single line outgrows the buffer.
     if (m_begin > 0) {
         std::memmove(m_buf, m_buf + m_begin, m_end - m_begin);
@@ -331,13 +154,29 @@ bool LineReader::fill()
         m_buf = m_own.get();
         m_size = grown;
     }
-    const qint64 got = m_file.read(m_buf + m_end, qint64(m_size - m_end));
+    qint64 want = qint64(m_size - m_end);
+    const bool finishing = m_left == 0;
+    if (m_left > 0)
+        want = std::min(want, m_left);
+    else if (finishing && m_last == '\n') {
+        m_eof = true; // the piece ends at a line end
+        return false;
+    }
+    qint64 got = m_file.read(m_buf + m_end, want);
     if (got < 0)
         throw IoError::cannotRead(m_path);
     if (got == 0) {
         m_eof = true;
         return false;
     }
+    if (finishing) {
+        // Past the piece: only the rest of its last line.
+        if (const void *lf = std::memchr(m_buf + m_end, '\n', size_t(got)))
+            got = static_cast<const char *>(lf) - (m_buf + m_end) + 1;
+    } else if (m_left > 0) {
+        m_left -= got;
+    }
+    m_last = m_buf[m_end + size_t(got) - 1];
     if (m_digest)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
         m_digest->addData(QByteArrayView(m_buf + m_end, qsizetype(got)));

@@ -18,6 +18,10 @@ class LineReader
 public:
     // Throws IoError when the file cannot be opened.
     explicit LineReader(const QString &path);
+    // Only the lines that start in the bytes [from, to) of the file, numbered from 0 as if
+    // they were a file of their own: a large file is searched in pieces side by side.
+    // Throws IoError.
+    LineReader(const QString &path, qint64 from, qint64 to);
     ~LineReader();
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
@@ -45,10 +49,6 @@ public:
     // Reads what is left of the file into the digest.
     void drainIntoDigest();
 
-    // Files of this size or more are read ahead on a thread of their own; tests lower it
-    // to run the read-ahead over small files.
-    static void setReadAheadFrom(qint64 bytes);
-
     // Number of the line that next() or nextBracketLine() returned last, from 0.
     int lineNumber() const { return m_lineNo; }
 
@@ -60,19 +60,17 @@ public:
     bool nextBracketLine(std::string_view &line, int lastLine);
 
 private:
-    class ReadAhead;
-
     bool fill();
-    bool fillFromReadAhead();
     bool nextSlow(std::string_view &line);
 
     QString m_path;
     QFile m_file;
-    // The lines in hand, [m_begin, m_end) of m_buf: m_own's memory, or a read-ahead block.
+    // The lines in hand are [m_begin, m_end) of m_buf, which is m_own's memory.
     char *m_buf = nullptr;
     std::unique_ptr<char[]> m_own;
-    std::unique_ptr<ReadAhead> m_readAhead;
     size_t m_size = 0;
+    qint64 m_left = -1; // bytes to read up to the end of a piece; -1: to the end of the file
+    char m_last = '\n'; // the last byte read
     size_t m_begin = 0;
     size_t m_end = 0;
     bool m_eof = false;

@@ -62,6 +62,9 @@ inline std::optional<Lines> ReadTag(const std::optional<Lines> &lines, const QBy
 // the file cannot be opened or read; ReadTag answers none for an empty path or a
 // missing file.
 TagRange FindTag(const QString &path, TagRange range, const QByteArray &name);
+// Files of from bytes or more are searched in pieces of piece bytes on the work threads
+// (32 and 8 MiB); tests lower both to run the pieces over small files.
+void setFindTagPieces(qint64 from, qint64 piece);
 std::optional<Lines> ReadTag(const QString &path, const QByteArray &name, TagRange range = kWholeText);
 bool HasTag(const QString &path, TagRange range, const QByteArray &name);
 

@@ -122,19 +122,16 @@ QByteArray describe(const Lines &lines, TagRange range, const QByteArray &name)
     return out;
 }
 
-// The reader's two ways: reading in place, and reading ahead on a second thread (which
-// large files take); the buffer tests run in both.
-void addReaderModes()
+// Large files are searched in pieces side by side; lowered to pieces of 64 KiB for the
+// time of a test, so that small files go the same way.
+struct FindInPieces
 {
-    QTest::addColumn<qint64>("readAheadFrom");
-    QTest::newRow("in place") << (qint64(1) << 40);
-    QTest::newRow("read ahead") << qint64(0);
-}
-
-struct ReadAheadFrom
-{
-    explicit ReadAheadFrom(qint64 bytes) { LineReader::setReadAheadFrom(bytes); }
-    ~ReadAheadFrom() { LineReader::setReadAheadFrom(32LL << 20); }
+    explicit FindInPieces(bool on)
+    {
+        if (on)
+            setFindTagPieces(0, 64 << 10);
+    }
+    ~FindInPieces() { setFindTagPieces(32LL << 20, 8LL << 20); }
 };
 
 } // namespace
@@ -325,19 +322,13 @@ private slots:
     void longLinesKeptWhole_data()
     {
         QTest::addColumn<int>("length");
-        QTest::addColumn<qint64>("readAheadFrom");
-        for (qint64 from : {qint64(1) << 40, qint64(0)}) {
-            const char *mode = from ? "in place" : "read ahead";
-            QTest::addRow("1 MB, %s", mode) << (1 << 20) << from;
-            QTest::addRow("3 MB and a bit, %s", mode) << (3 << 20) + 17 << from;
-        }
+        QTest::newRow("1 MB") << (1 << 20);
+        QTest::newRow("3 MB and a bit") << (3 << 20) + 17;
     }
 
     void longLinesKeptWhole()
     {
         QFETCH(int, length);
-        QFETCH(qint64, readAheadFrom);
-        const ReadAheadFrom mode(readAheadFrom);
         QByteArray big(length, 'a');
         for (int i = 0; i < length; i += 4093)
             big[i] = char('0' + i % 10);
@@ -385,11 +376,8 @@ private slots:
     }
 
     // Lines of every length around the reader's buffer edges come out as they went in.
-    void lineBoundariesAcrossBuffers_data() { addReaderModes(); }
     void lineBoundariesAcrossBuffers()
     {
-        QFETCH(qint64, readAheadFrom);
-        const ReadAheadFrom mode(readAheadFrom);
         QRandomGenerator gen(7);
         Lines lines;
         qsizetype total = 0;
@@ -410,11 +398,16 @@ private slots:
     // A file search skips from one line beginning with "[" to the next: tag lines and
     // decoys at every distance from the reader's buffer edges, searched over random
     // ranges, give what the same lines in memory give.
-    void fileSearchAcrossBuffers_data() { addReaderModes(); }
+    void fileSearchAcrossBuffers_data()
+    {
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("one pass") << false;
+        QTest::newRow("in pieces") << true;
+    }
     void fileSearchAcrossBuffers()
     {
-        QFETCH(qint64, readAheadFrom);
-        const ReadAheadFrom mode(readAheadFrom);
+        QFETCH(bool, inPieces);
+        const FindInPieces pieces(inPieces);
         QRandomGenerator gen(11);
         const QList<QByteArray> tags = {"[data]", "[/data]", " \t[DATA]", "[/data] ", "[f1]", "[/f1]",
                                         "x[data]", "0A[/data]", "[data]x", "\t[f1]\r", "["};
@@ -452,13 +445,44 @@ private slots:
         }
     }
 
-    // The digest takes every byte once, however the lines were read, in either way of
-    // reading: the search's content key comes from the same pass as its lines.
-    void digestTakesTheRestOfTheFile_data() { addReaderModes(); }
+    // A piece holds the lines that start in its bytes: the pieces of any cut, one after
+    // the other, give the file's lines, whatever the line ends.
+    void piecesJoinToTheFile()
+    {
+        QRandomGenerator gen(9);
+        Lines lines;
+        qsizetype total = 0;
+        while (total < 400 * 1024) {
+            const int len = gen.bounded(100) < 2 ? gen.bounded(40000) : gen.bounded(120);
+            lines << QByteArray(len, char('a' + gen.bounded(26)));
+            total += len + 2;
+        }
+        for (Source s : {Source::FileCrLf, Source::FileLf, Source::FileNoFinalBreak}) {
+            const QByteArray bytes = layOut(lines, s);
+            writeFile(filePath(), bytes);
+            for (int round = 0; round < 20; ++round) {
+                QList<qint64> cuts = {0, bytes.size()};
+                for (int k = gen.bounded(12); k > 0; --k)
+                    cuts << gen.bounded(bytes.size() + 1);
+                if (round == 0)
+                    cuts << 1 << bytes.size() - 1 << bytes.indexOf('\n') << bytes.indexOf('\n') + 1;
+                std::sort(cuts.begin(), cuts.end());
+                Lines joined;
+                for (qsizetype k = 0; k + 1 < cuts.size(); ++k) {
+                    LineReader piece(filePath(), cuts[k], cuts[k + 1]);
+                    std::string_view line;
+                    while (piece.next(line))
+                        joined << QByteArray(line.data(), qsizetype(line.size()));
+                }
+                QVERIFY2(joined == lines, sourceName(s));
+            }
+        }
+    }
+
+    // The digest takes every byte once, however the lines were read: the search's
+    // content key comes from the same pass as its lines.
     void digestTakesTheRestOfTheFile()
     {
-        QFETCH(qint64, readAheadFrom);
-        const ReadAheadFrom mode(readAheadFrom);
         QRandomGenerator gen(5);
         QByteArray bytes;
         while (bytes.size() < 2 * 1024 * 1024 + 333) {
