@@ -130,7 +130,7 @@ void BM_ListAttachmentNames(benchmark::State &state)
     const int n = int(state.range(0));
     const QString &work = attachmentsWork(n);
     for (auto _ : state) {
-        const lumo::Lines names = lumo::AttachmentNames(work);
+        const lumo::Lines names = lumo::attachmentNames(work);
         if (names.size() != n)
             state.SkipWithError("not every attachment listed");
     }

@@ -109,7 +109,7 @@ const std::vector<Operation> &operations()
          }},
         {"print_page", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::PrintPageBytes({b.work}, std::nullopt)); }},
         {"key", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::ContentKey(b.work)); }},
-        {"record", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::LoadWorkRecord(b.work)); }},
+        {"record", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::loadWorkRecord(b.work)); }},
     };
     return ops;
 }

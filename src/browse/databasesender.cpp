@@ -169,7 +169,7 @@ bool DatabaseSender::buildExport(const QStringList &rowFiles)
     {
         BusyCursor busy;
         try {
-            SaveWholeFile(staging + QStringLiteral("Autorun.inf"), autorunBytes());
+            saveWholeFile(staging + QStringLiteral("Autorun.inf"), autorunBytes());
             // Without the viewer the works still travel; the receiving side can open
             // them with a viewer of its own.
             WriteModule(ModuleKind::Viewer, staging + QStringLiteral("Viewer.exe"));

@@ -84,7 +84,7 @@ QString WritePrintPage(const QStringList &workFiles, const std::optional<QByteAr
 {
     const QByteArray bytes = PrintPageBytes(workFiles, heading);
     const QString path = PrintPagePath();
-    SaveWholeFile(path, bytes);
+    saveWholeFile(path, bytes);
     return path;
 }
 

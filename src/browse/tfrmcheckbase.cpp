@@ -235,7 +235,7 @@ void TfrmCheckBase::btn_printClick()
         return;
     }
     const QString page = TempFolder() + QStringLiteral("LumoCheck.html");
-    SaveWholeFile(page, CheckReportHtml(m_result, m_baseFolder));
+    saveWholeFile(page, CheckReportHtml(m_result, m_baseFolder));
     const HtmlPrinter::Result result = m_services.htmlPrinter->print(this, page);
     if (result.outcome == HtmlPrinter::Outcome::Failed)
         m_services.prompter.error(result.message);
@@ -249,7 +249,7 @@ void TfrmCheckBase::btn_saveClick()
     if (path.isEmpty())
         return;
     try {
-        SaveWholeFile(path, CheckReportText(m_result, m_baseFolder).toUtf8());
+        saveWholeFile(path, CheckReportText(m_result, m_baseFolder).toUtf8());
     } catch (const IoError &e) {
         m_services.prompter.error(e.message());
     }

@@ -103,7 +103,7 @@ std::optional<QString> firstTagLine(const QString &text)
 {
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const std::optional<QByteArray> bytes = cp1251::fromUnicode(line);
-        if (bytes && ReadsAsTagLine(*bytes))
+        if (bytes && readsAsTagLine(*bytes))
             return line;
     }
     return std::nullopt;

@@ -61,7 +61,7 @@ QJsonArray extractDocuments(const QString &folder, const QString &workPath, int 
         if (taken.contains(file.toLower()))
             file = QString::number(k) + QLatin1Char(' ') + safe;
         QDir().mkpath(folder + sub);
-        if (!ExtractAttachment(workPath, fk, folder + sub + file))
+        if (!extractAttachment(workPath, fk, folder + sub + file))
             continue;
         taken.insert(file.toLower());
         written << sub + file;

@@ -160,7 +160,7 @@ int cmdWriteWork(QStringList args)
     if (missing != MissingItem::None)
         throw UsageError{QStringLiteral("%1: %2 (%3)").arg(args[0], kMandatoryMessage, missingName(missing))};
 
-    const QStringList skipped = WriteWorkFile(args[1], record);
+    const QStringList skipped = writeWorkFile(args[1], record);
     for (const QString &name : skipped)
         std::fprintf(stderr, "lumo-tool: attachment %s passed over: no such document or it is empty\n", name.toUtf8().constData());
     return 0;

@@ -12,7 +12,7 @@ QList<FolderWork> ListFolderWorks(const QString &folder, const ConfigLines &conf
     for (const QString &file : ListFiles(folder, QStringLiteral("*.ldx"))) {
         std::optional<WorkHeadline> work;
         try {
-            work = ReadWorkHeadline(file);
+            work = readWorkHeadline(file);
         } catch (const IoError &) {
             // The list is refilled at every activation: an error box here would come
             // back each time it is closed.

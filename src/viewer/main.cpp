@@ -72,6 +72,6 @@ int main(int argc, char **argv)
     }
     window->show();
     const int code = app.exec();
-    lumo::RemoveFilesLeftForExit();
+    lumo::removeFilesLeftForExit();
     return code;
 }

@@ -43,7 +43,7 @@ QList<StoredDocument> StoredDocuments(const QString &workPath)
 {
     QList<StoredDocument> out;
     QSet<QString> taken;
-    const Lines names = AttachmentNames(workPath);
+    const Lines names = attachmentNames(workPath);
     for (qsizetype i = 0; i < names.size(); ++i) {
         StoredDocument doc;
         doc.number = int(i) + 1;
@@ -67,7 +67,7 @@ ExtractOutcome ExtractStoredDocument(const QString &workPath, int number, const 
     const TagRange range = documentRange(workPath, number);
     if (!range.found())
         return ExtractOutcome::Missing;
-    return ExtractAttachment(workPath, range, targetPath) ? ExtractOutcome::Written : ExtractOutcome::Damaged;
+    return extractAttachment(workPath, range, targetPath) ? ExtractOutcome::Written : ExtractOutcome::Damaged;
 }
 
 WorkDocuments::WorkDocuments(Services &services, QString workPath, QString tempFolder)
@@ -113,7 +113,7 @@ QString WorkDocuments::extract(const StoredDocument &doc, const QString &folder,
     case ExtractOutcome::Written:
         // A copy only to be opened does not outlive the viewer; one the user saved does.
         if (!askBeforeReplacing)
-            RemoveAtExit(target);
+            removeAtExit(target);
         return target;
     case ExtractOutcome::Damaged:
         m_services.prompter.error(QStringLiteral("Документ \"%1\" повреждён и не может быть извлечён").arg(doc.shownName));

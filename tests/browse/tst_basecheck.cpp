@@ -77,7 +77,7 @@ class TestBaseCheck : public QObject
     {
         const QString path = m_base + rel;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        WriteWorkFile(path, r);
+        writeWorkFile(path, r);
         m_planted[rel] = kinds;
     }
     void plantBytes(const QString &rel, const QByteArray &bytes, QList<ProblemKind> kinds)
@@ -92,7 +92,7 @@ class TestBaseCheck : public QObject
         if (attachment)
             r.attachments = {{QStringLiteral("report.doc"), m_attachmentSource}};
         const QString tmp = m_dir.path() + QStringLiteral("/tmp.ldx");
-        WriteWorkFile(tmp, r);
+        writeWorkFile(tmp, r);
         QByteArray bytes = readFile(tmp);
         const int at = bytes.indexOf(from);
         if (at >= 0)
@@ -282,13 +282,13 @@ private slots:
         QCOMPARE(s.section, field("section"));
         QCOMPARE(s.theme, field("theme"));
         QCOMPARE(s.authors, r.authors());
-        const Lines names = AttachmentNames(path);
+        const Lines names = attachmentNames(path);
         QCOMPARE(s.attachments.size(), names.size());
         const TagRange files = FindTag(path, r.wRange(), "files");
         for (int k = 0; k < names.size(); ++k) {
             const TagRange fk = FindTag(path, files, "f" + QByteArray::number(k + 1));
             QCOMPARE(s.attachments[k].name.value_or(QByteArray()), names[k]);
-            QCOMPARE(s.attachments[k].decodes, DecodeAttachment(path, fk).has_value());
+            QCOMPARE(s.attachments[k].decodes, decodeAttachment(path, fk).has_value());
         }
     }
 

@@ -62,7 +62,7 @@ class TestBrowserExport : public QObject
         r.authors = {a};
         r.supervisors = supervisors;
         r.attachments = files;
-        WriteWorkFile(path(name), r);
+        writeWorkFile(path(name), r);
         return path(name);
     }
 

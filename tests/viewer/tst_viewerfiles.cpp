@@ -79,17 +79,17 @@ private slots:
         const QString folder = path("LumoBase") + QLatin1Char('/');
         writeFile(folder + "Autorun.inf", crlf({"[open]", "open=viewer.exe", "icon=viewer.exe"}));
         writeFile(folder + "Viewer.exe", "\x7f" "ELF");
-        WriteWorkFile(folder + "LumoDataFile(2).ldx", sampleWork());
+        writeWorkFile(folder + "LumoDataFile(2).ldx", sampleWork());
         WorkRecord second = sampleWork();
         second.group = 1;
         second.section = "14.3";
         second.theme = cp("Числа вокруг нас");
         second.authors = {author("СМИРНОВА", "Мария", "Алексеевна")};
-        WriteWorkFile(folder + "LumoDataFile(1).ldx", second);
+        writeWorkFile(folder + "LumoDataFile(1).ldx", second);
         writeFile(folder + "info.ldx", sheetFile("s", schoolData()));
         writeFile(folder + "notes.ldx", "[level]\r\nw\r\n[/level]\r\n");
         QDir().mkpath(folder + "sub");
-        WriteWorkFile(folder + "sub/LumoDataFile(1).ldx", sampleWork());
+        writeWorkFile(folder + "sub/LumoDataFile(1).ldx", sampleWork());
 
         const QList<FolderWork> rows = ListFolderWorks(folder, m_config);
         QCOMPARE(rows.size(), 2);
@@ -108,7 +108,7 @@ private slots:
     {
         WorkRecord r = sampleWork();
         r.supervisors << supervisor("СИДОРОВ", "доцент");
-        WriteWorkFile(path("view.ldx"), r);
+        writeWorkFile(path("view.ldx"), r);
         const std::optional<WorkView> v = ReadWorkView(path("view.ldx"), m_config);
         QVERIFY(v);
         QCOMPARE(v->group, QStringLiteral("3"));
@@ -247,7 +247,7 @@ private slots:
         writeFile(path("src/empty.bin"), QByteArray());
         WorkRecord r = sampleWork();
         r.attachments = {{"empty.bin", path("src")}, {"data.bin", path("src")}};
-        WriteWorkFile(path("docs.ldx"), r);
+        writeWorkFile(path("docs.ldx"), r);
 
         QCOMPARE(ExtractStoredDocument(path("docs.ldx"), 1, path("out.bin")), ExtractOutcome::Written);
         QCOMPARE(readFile(path("out.bin")), bytes);
