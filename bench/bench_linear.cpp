@@ -159,8 +159,8 @@ void BM_BuildSectionTree(benchmark::State &state)
     const int n = int(state.range(0));
     const lumo::ConfigLines config = configWithSections(n);
     for (auto _ : state) {
-        lumo::SectionTables tables = lumo::ParseSectionTables(config);
-        const QList<lumo::SectionNode> roots = lumo::BuildSectionTree(config, tables);
+        lumo::SectionTables tables = lumo::parseSectionTables(config);
+        const QList<lumo::SectionNode> roots = lumo::buildSectionTree(config, tables);
         benchmark::DoNotOptimize(roots.size());
     }
     state.SetComplexityN(n);

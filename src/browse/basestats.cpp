@@ -108,7 +108,7 @@ BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
     if (groups.count(0))
         stats.groups.append({0, QByteArray(), groups[0]});
 
-    const std::optional<Lines> sectionLines = SymposiumPart(config, "sections");
+    const std::optional<Lines> sectionLines = symposiumPart(config, "sections");
     for (const auto &[number, entry] : symposiums) {
         if (number < 0)
             continue;

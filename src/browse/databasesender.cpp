@@ -40,7 +40,7 @@ QList<ExportedWork> baseWorks(const QString &base)
 
 ConfigLines currentConfig()
 {
-    return LoadConfig().value_or(ConfigLinesFromBytes(currentConfigBytes()));
+    return LoadConfig().value_or(configLinesFromBytes(currentConfigBytes()));
 }
 
 // Every file below folder, placed on the disc under prefix with its path inside folder.

@@ -48,7 +48,7 @@ QString fieldMessage(const QString &field, const QString &bad)
 TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services), m_store(DataFilePath(kTemplatesFileName))
+      m_services(services), m_store(dataFilePath(kTemplatesFileName))
 {
     setObjectName(QStringLiteral("TfrmTemplates"));
     setWindowTitle(QStringLiteral("Экспорт в Word"));

@@ -9,8 +9,8 @@ namespace lumo {
 ConfigLines EntryConfig()
 {
     if (QFileInfo(kConfigFileName).isFile())
-        return ConfigLinesFromBytes(currentConfigBytes());
-    return ConfigLinesFromBytes(moduleConfigBytes());
+        return configLinesFromBytes(currentConfigBytes());
+    return configLinesFromBytes(moduleConfigBytes());
 }
 
 } // namespace lumo

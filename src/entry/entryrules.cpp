@@ -1,5 +1,6 @@
 #include "entry/entryrules.h"
 
+#include "config/config.h"
 #include "store/cp1251.h"
 #include "store/tagged.h"
 #include "store/tagline.h"
@@ -117,15 +118,6 @@ QString freeDataFileName(const QString &folder)
         name = QStringLiteral("LumoDataFile(%1).ldx").arg(n);
     return name;
 }
-
-namespace {
-
-std::optional<Lines> symposiumPart(const Lines &config, const QByteArray &tag)
-{
-    return ReadTag(ReadTag(config, "symposyoms"), tag);
-}
-
-} // namespace
 
 std::optional<QByteArray> standardTheme(const Lines &config, const QByteArray &section)
 {

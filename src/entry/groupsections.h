@@ -24,8 +24,8 @@ public:
     // symposium. Blanks around the code are ignored.
     bool isValid(const QByteArray &code) const;
     // The code behind a node (positions from 1; childPos 0 for the root itself).
-    QByteArray codeAt(int rootPos, int childPos) const { return SelectedSectionCode(m_tables, rootPos, childPos); }
-    std::optional<Lines> description(const QByteArray &code) const { return SectionDescription(m_tables.outer, code); }
+    QByteArray codeAt(int rootPos, int childPos) const { return selectedSectionCode(m_tables, rootPos, childPos); }
+    std::optional<Lines> description(const QByteArray &code) const { return sectionDescription(m_tables.outer, code); }
 
 private:
     int m_group = 0;

@@ -114,7 +114,7 @@ QJsonObject messagesJson()
 
 QJsonObject pageData(const QByteArray &configBytes)
 {
-    const ConfigLines config = ConfigLinesFromBytes(configBytes);
+    const ConfigLines config = configLinesFromBytes(configBytes);
     QJsonObject data;
     data.insert(QStringLiteral("config"), QString::fromLatin1(configBytes.toBase64()));
     data.insert(QStringLiteral("codePage"), codePageTable());
@@ -133,12 +133,12 @@ QJsonObject pageData(const QByteArray &configBytes)
     }
     data.insert(QStringLiteral("groups"), groups);
 
-    const SectionTables tables = ParseSectionTables(config);
+    const SectionTables tables = parseSectionTables(config);
     QJsonObject sections;
     for (const QByteArray &code : codes) {
         QJsonObject s;
         s.insert(QStringLiteral("field"), text(SectionFieldText(config, code)));
-        if (const std::optional<Lines> d = SectionDescription(tables.outer, code))
+        if (const std::optional<Lines> d = sectionDescription(tables.outer, code))
             s.insert(QStringLiteral("description"), joined(*d));
         sections.insert(text(code), s);
     }
@@ -147,7 +147,7 @@ QJsonObject pageData(const QByteArray &configBytes)
     // The rules of the save are asked of the configuration by code, also for a code a
     // filled-in work names outside the trees.
     QJsonObject themes;
-    if (const std::optional<Lines> part = SymposiumPart(config, "standart_theme"))
+    if (const std::optional<Lines> part = symposiumPart(config, "standart_theme"))
         for (const QByteArray &line : *part) {
             const QByteArray t = cp1251::trimControl(line);
             if (t.size() > 2 && t.startsWith('[') && t.endsWith(']') && t.at(1) != '/') {
@@ -158,7 +158,7 @@ QJsonObject pageData(const QByteArray &configBytes)
         }
     data.insert(QStringLiteral("standardThemes"), themes);
     QJsonArray noTeacher;
-    if (const std::optional<Lines> part = SymposiumPart(config, "noteacher"))
+    if (const std::optional<Lines> part = symposiumPart(config, "noteacher"))
         for (const QByteArray &line : *part)
             noTeacher.append(text(line));
     data.insert(QStringLiteral("noTeacher"), noTeacher);

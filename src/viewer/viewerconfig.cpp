@@ -9,7 +9,7 @@ namespace lumo {
 std::optional<ConfigLines> LoadViewerConfig()
 {
     const QByteArray bytes = QFileInfo(kConfigFileName).isFile() ? currentConfigBytes() : moduleConfigBytes();
-    ConfigLines lines = ConfigLinesFromBytes(bytes);
+    ConfigLines lines = configLinesFromBytes(bytes);
     if (lines.isEmpty())
         return std::nullopt;
     return lines;

@@ -24,7 +24,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_base = m_dir.path() + QStringLiteral("/base/");
-        m_config = ConfigLinesFromBytes(builtinConfigBytes());
+        m_config = configLinesFromBytes(builtinConfigBytes());
         WorkSpec a;
         a.group = QStringLiteral("1");
         a.section = QStringLiteral("1.1");

@@ -78,7 +78,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_base = m_dir.path() + QStringLiteral("/base/");
-        m_config = ConfigLinesFromBytes(builtinConfigBytes());
+        m_config = configLinesFromBytes(builtinConfigBytes());
         m_works = GenerateBase(m_base, m_config, 300, 1, 11);
         QCOMPARE(m_works.size(), 300);
         // Files a list meets that are no works, or only nearly.

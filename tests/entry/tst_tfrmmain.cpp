@@ -48,7 +48,7 @@ const QString kSavedForHandOver =
 namespace {
 
 QByteArray cp(const QString &text) { return cp1251::fromUnicode(text).value(); }
-ConfigLines builtinConfig() { return ConfigLinesFromBytes(builtinConfigBytes()); }
+ConfigLines builtinConfig() { return configLinesFromBytes(builtinConfigBytes()); }
 
 // Typing as a person does, Cyrillic included (QTest::keyClicks takes Latin-1 only).
 void typeText(QWidget *w, const QString &text)

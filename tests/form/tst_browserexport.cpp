@@ -47,7 +47,7 @@ class TestBrowserExport : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    ConfigLines m_config = ConfigLinesFromBytes(currentConfigBytes());
+    ConfigLines m_config = configLinesFromBytes(currentConfigBytes());
 
     QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
 
