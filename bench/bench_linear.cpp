@@ -88,7 +88,7 @@ void BM_SearchWorkWithAuthors(benchmark::State &state)
     const lumo::ConfigLines config = lumo::LoadConfig().value_or(lumo::ConfigLines());
     const QByteArray text = cp(QStringLiteral("петров") + QString::number(n));
     for (auto _ : state) {
-        const QList<lumo::SearchRow> rows = lumo::SearchWorkRows(config, base, text, 0);
+        const QList<lumo::SearchRow> rows = lumo::searchWorkRows(config, base, text, 0);
         if (rows.size() != 1)
             state.SkipWithError("the last author was not found");
     }

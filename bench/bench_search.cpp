@@ -85,7 +85,7 @@ void BM_SearchWorksTwoWords(benchmark::State &state)
     const SearchBase &b = searchBase();
     const QByteArray text = *lumo::cp1251::fromUnicode(QStringLiteral("иван технологий"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(lumo::SearchWorkRows(config(), b.folder, text, 0));
+        benchmark::DoNotOptimize(lumo::searchWorkRows(config(), b.folder, text, 0));
     state.SetBytesProcessed(int64_t(state.iterations()) * b.bytes);
     state.counters["threads"] = lumo::workThreads();
 }
@@ -104,7 +104,7 @@ void BM_SearchToReadAndHashRatio(benchmark::State &state)
         const auto t0 = clock::now();
         benchmark::DoNotOptimize(readAndHashAll(b.files));
         const auto t1 = clock::now();
-        rows = int(lumo::SearchWorkRows(config(), b.folder, text, 0).size());
+        rows = int(lumo::searchWorkRows(config(), b.folder, text, 0).size());
         const auto t2 = clock::now();
         hashSeconds += std::chrono::duration<double>(t1 - t0).count();
         searchSeconds += std::chrono::duration<double>(t2 - t1).count();

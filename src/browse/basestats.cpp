@@ -63,7 +63,7 @@ QByteArray symposiumOfCode(const QByteArray &code)
     return n == 0 ? QByteArray() : QByteArray::number(c.left(n).toInt());
 }
 
-BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
+BaseStats baseStatistics(const ConfigLines &config, const QString &baseFolder)
 {
     BaseStats stats;
     const QHash<QByteArray, QByteArray> nominations = readNominations(baseFolder);
@@ -72,7 +72,7 @@ BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
     std::map<int, StatCount> groups;
     std::map<int, std::pair<StatCount, std::map<QByteArray, StatCount>>> symposiums; // -1: none
     // Each file read once, on the work threads; the counting below runs in file order.
-    const QStringList files = GroupListFiles(baseFolder, 0);
+    const QStringList files = groupListFiles(baseFolder, 0);
     std::vector<WorkScan> scans(size_t(files.size())); // a slot per file, written by its thread
     WorkScan *out = scans.data();
     forEachWork(int(files.size()), [&](int i) {
@@ -141,7 +141,7 @@ BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
     return stats;
 }
 
-QString StatsText(const BaseStats &s)
+QString statsText(const BaseStats &s)
 {
     QStringList lines;
     const auto row = [&lines](const QStringList &fields) {
@@ -170,7 +170,7 @@ QString StatsText(const BaseStats &s)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QByteArray StatsJson(const BaseStats &s)
+QByteArray statsJson(const BaseStats &s)
 {
     const auto count = [](QJsonObject o, const StatCount &c) {
         o.insert(QStringLiteral("works"), c.works);

@@ -33,7 +33,7 @@ const QString kCopyFailed = QStringLiteral("Произошла ошибка пр
 QList<ExportedWork> baseWorks(const QString &base)
 {
     QList<ExportedWork> works;
-    for (const QString &path : CandidateWorks(base, 0))
+    for (const QString &path : candidateWorks(base, 0))
         works.append({path, QDir(base).relativeFilePath(path)});
     return works;
 }

@@ -88,7 +88,7 @@ void TfrmViewSections::UpdateSections(int group)
 
 QList<SearchRow> TfrmViewSections::listRows(const ConfigLines &config, int group, const WorkTick &tick)
 {
-    return SectionWorkRows(config, baseFolder(), m_sectionCode, group, QLocale::system(), tick);
+    return sectionWorkRows(config, baseFolder(), m_sectionCode, group, QLocale::system(), tick);
 }
 
 } // namespace lumo

@@ -12,7 +12,7 @@
 
 namespace lumo {
 
-void ExportWorkTable(Services &services, const ConfigLines &config, const QString &baseFolder,
+void exportWorkTable(Services &services, const ConfigLines &config, const QString &baseFolder,
                      const QStringList &files)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -21,12 +21,12 @@ void ExportWorkTable(Services &services, const ConfigLines &config, const QStrin
     const QString path = services.prompter.saveFile(
         QStringLiteral("Сохранить таблицу работ"),
         QStringLiteral("Таблица Excel|*.xlsx|Текст CSV, поля через «;»|*.csv"),
-        QDir(folder).filePath(DefaultTableName(QDate::currentDate())));
+        QDir(folder).filePath(defaultTableName(QDate::currentDate())));
     if (path.isEmpty())
         return;
     try {
         const BusyCursor busy;
-        WriteWorkTable(WorkTableRows(config, baseFolder, files), path);
+        writeWorkTable(workTableRows(config, baseFolder, files), path);
     } catch (const Error &e) {
         services.prompter.error(e.message());
     }

@@ -154,7 +154,7 @@ private slots:
     // Each planted file carries exactly its problem; the clean ones carry none.
     void namesExactlyThePlantedProblems()
     {
-        const BaseCheckResult result = CheckBase(m_config, m_base);
+        const BaseCheckResult result = checkBase(m_config, m_base);
         QMap<QString, QList<ProblemKind>> found;
         for (const QString &rel : m_planted.keys())
             found[rel];
@@ -169,7 +169,7 @@ private slots:
     // The texts say which file is the other copy and which field is missing.
     void descriptionsNameWhatIsWrong()
     {
-        const BaseCheckResult result = CheckBase(m_config, m_base);
+        const BaseCheckResult result = checkBase(m_config, m_base);
         QStringList texts;
         for (const BaseProblem &p : result.problems)
             texts << relativeToBase(m_base, p.path) + QStringLiteral(": ") + p.text;
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("2/LumoDataFile(5).ldx: У автора не заполнено: класс")));
         QVERIFY(texts.contains(QStringLiteral("2/LumoDataFile(8).ldx: В работе указана 3 возрастная группа, а лежит она в папке «2»")));
         QVERIFY(texts.contains(QStringLiteral("1/LumoDataFile(2).ldx: Секция «1.1» не предлагается группе «1 возрастная группа»")));
-        const QString report = CheckReportText(result, m_base);
+        const QString report = checkReportText(result, m_base);
         QVERIFY(report.contains(QStringLiteral("2/LumoDataFile(7).ldx — МОРОЗОВА Анна Петровна, «Снег»\n  - Секции «99.9» нет в конфигурации\n")));
     }
 
@@ -199,7 +199,7 @@ private slots:
         const QString base = dir.path() + QStringLiteral("/");
         if (state != -2)
             writeSchool(base, state);
-        const BaseCheckResult result = CheckBase(m_config, base);
+        const BaseCheckResult result = checkBase(m_config, base);
         QCOMPARE(result.problems.size(), expected.isEmpty() ? 0 : 1);
         if (!expected.isEmpty()) {
             QCOMPARE(result.problems[0].kind, ProblemKind::School);
@@ -322,7 +322,7 @@ private slots:
             young += n.young ? 1 : 0;
         }
 
-        const BaseStats s = BaseStatistics(m_config, base);
+        const BaseStats s = baseStatistics(m_config, base);
         QCOMPARE(s.total.works, works);
         QCOMPARE(s.total.participants, participants);
         for (const GroupStat &g : s.groups) {
