@@ -23,7 +23,7 @@ struct CheckBaseFixture
     {
         folder = dir.path() + QStringLiteral("/base/");
         config = lumo::LoadConfig().value_or(lumo::ConfigLines());
-        lumo::GenerateBase(folder, config, kWorks, attachmentKb, 1);
+        lumo::generateBase(folder, config, kWorks, attachmentKb, 1);
     }
 };
 

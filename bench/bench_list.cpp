@@ -29,7 +29,7 @@ struct Base
     {
         folder = dir.path() + QStringLiteral("/base/");
         config = lumo::LoadConfig().value_or(lumo::ConfigLines());
-        files = lumo::GenerateBase(folder, config, kWorks, kAttachmentKb, 1);
+        files = lumo::generateBase(folder, config, kWorks, kAttachmentKb, 1);
         for (const QString &f : files)
             bytes += QFile(f).size();
     }

@@ -58,7 +58,7 @@ struct BigBase
         base = dir.path() + QStringLiteral("/base/");
         config = lumo::LoadConfig().value_or(lumo::ConfigLines());
         // A few ordinary works and the school file beside the big one.
-        lumo::GenerateBase(base, config, 5, 4, 3);
+        lumo::generateBase(base, config, 5, 4, 3);
         work = base + QStringLiteral("1/LumoDataFile(99).ldx");
         QFile f(work);
         if (!f.open(QIODevice::WriteOnly))

@@ -34,7 +34,7 @@ struct SearchBase
     {
         folder = dir.path() + QStringLiteral("/base/");
         const lumo::ConfigLines config = lumo::LoadConfig().value_or(lumo::ConfigLines());
-        files = lumo::GenerateBase(folder, config, kWorks, kAttachmentKb, 7);
+        files = lumo::generateBase(folder, config, kWorks, kAttachmentKb, 7);
         lumo::Lines comments;
         for (int i = 0; i < kNominated && i < files.size(); ++i)
             comments << lumo::ContentKey(files[i * 2 % files.size()]) + "=" + QByteArray::number(i % 5) + ";" + QByteArray::number(i % 10) + ";" + QByteArray::number(i % 2);

@@ -136,7 +136,7 @@ public:
         const auto it = m_groups.find(group);
         return it != m_groups.end() ? it->second.sections.isValid(code) : groupFor(group).sections.isValid(code);
     }
-    QByteArray groupCaption(int group) const { return firstLine(ReadTag(GroupLines(m_config, group), "caption")); }
+    QByteArray groupCaption(int group) const { return firstLine(ReadTag(groupLines(m_config, group), "caption")); }
 
 private:
     struct SectionAnswers
@@ -161,7 +161,7 @@ private:
     }
     GroupAnswers groupFor(int group) const
     {
-        return {GroupLines(m_config, group).has_value(), GroupSections(m_config, group)};
+        return {groupLines(m_config, group).has_value(), GroupSections(m_config, group)};
     }
     // An answer not prepared is worked out afresh, never stored: reading stays safe
     // from any thread.

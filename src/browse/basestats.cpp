@@ -98,12 +98,12 @@ BaseStats baseStatistics(const ConfigLines &config, const QString &baseFolder)
             ++stats.young;
     }
 
-    for (int g = 1; GroupLines(config, g); ++g)
+    for (int g = 1; groupLines(config, g); ++g)
         groups.emplace(g, StatCount());
     for (const auto &[g, count] : groups) {
         if (g == 0)
             continue;
-        stats.groups.append({g, cp1251::trimBlanks(firstLine(ReadTag(GroupLines(config, g), "caption"))), count});
+        stats.groups.append({g, cp1251::trimBlanks(firstLine(ReadTag(groupLines(config, g), "caption"))), count});
     }
     if (groups.count(0))
         stats.groups.append({0, QByteArray(), groups[0]});

@@ -110,7 +110,7 @@ void DatabaseSender::sendBase(const QString &baseFolder)
         // Beside the database, its pages for a computer without the program.
         try {
             BusyCursor busy;
-            WriteBrowserExport(target, baseWorks(base), currentConfig());
+            writeBrowserExport(target, baseWorks(base), currentConfig());
         } catch (const IoError &e) {
             m_prompter.error(e.message());
         }
@@ -128,7 +128,7 @@ void DatabaseSender::sendBase(const QString &baseFolder)
         QList<CdFile> files = discFiles(base, QStringLiteral("LumoBase/"));
         try {
             if (pages.isValid()) {
-                WriteBrowserExport(pages.path(), baseWorks(base), currentConfig());
+                writeBrowserExport(pages.path(), baseWorks(base), currentConfig());
                 files += discFiles(withSlash(pages.path()), QStringLiteral("LumoBase/"));
             }
         } catch (const IoError &) {
@@ -188,7 +188,7 @@ bool DatabaseSender::buildExport(const QStringList &rowFiles)
             }
             // Beside the viewer, the same works for a browser.
             try {
-                WriteBrowserExport(staging, staged, currentConfig());
+                writeBrowserExport(staging, staged, currentConfig());
             } catch (const IoError &e) {
                 failed << e.message();
             }

@@ -137,7 +137,7 @@ QWidget *TfrmTemplates::buildTagList()
     auto *caption = new QLabel(QStringLiteral("Слова шаблона:"), box);
     lb_tags = new QListWidget(box);
     lb_tags->setObjectName(QStringLiteral("lb_tags"));
-    lb_tags->addItems(TemplateTagWords());
+    lb_tags->addItems(templateTagWords());
     lb_tags->setToolTip(QStringLiteral("Двойной щелчок вставляет слово в шаблон"));
     int widest = 0;
     for (int i = 0; i < lb_tags->count(); ++i)

@@ -6,7 +6,7 @@
 
 namespace lumo {
 
-ConfigLines EntryConfig()
+ConfigLines entryConfig()
 {
     if (QFileInfo(kConfigFileName).isFile())
         return configLinesFromBytes(currentConfigBytes());

@@ -4,7 +4,7 @@
 
 namespace lumo {
 
-std::optional<Lines> GroupLines(const ConfigLines &config, int group)
+std::optional<Lines> groupLines(const ConfigLines &config, int group)
 {
     if (group < 1)
         return std::nullopt;
@@ -15,7 +15,7 @@ GroupSections::GroupSections(const ConfigLines &config, int group) : m_group(gro
 {
     m_tables = parseSectionTables(config);
     QList<int> open;
-    if (const std::optional<Lines> lines = GroupLines(config, group))
+    if (const std::optional<Lines> lines = groupLines(config, group))
         if (const std::optional<Lines> sections = ReadTag(*lines, "sections"))
             for (const QByteArray &line : *sections) {
                 bool ok = false;
@@ -44,7 +44,7 @@ bool GroupSections::isValid(const QByteArray &raw) const
     return false;
 }
 
-QByteArray SectionFieldText(const ConfigLines &config, const QByteArray &code)
+QByteArray sectionFieldText(const ConfigLines &config, const QByteArray &code)
 {
     const QByteArray caption = SectionCaption(config, code);
     return isDirection(config, code) ? caption : "(" + code + ") " + caption;

@@ -34,10 +34,10 @@ private:
 };
 
 // The group's lines inside "groups"; none when the configuration has no such group.
-std::optional<Lines> GroupLines(const ConfigLines &config, int group);
+std::optional<Lines> groupLines(const ConfigLines &config, int group);
 
 // What the section field shows for a code: the caption alone for a "direction" code,
 // else "(code) caption".
-QByteArray SectionFieldText(const ConfigLines &config, const QByteArray &code);
+QByteArray sectionFieldText(const ConfigLines &config, const QByteArray &code);
 
 } // namespace lumo

@@ -34,7 +34,7 @@ int main(int argc, char **argv)
 
     lumo::ConfigLines config;
     try {
-        config = lumo::EntryConfig();
+        config = lumo::entryConfig();
     } catch (const lumo::Error &e) {
         prompter.error(e.message());
         return 1;

@@ -127,7 +127,7 @@ QJsonObject pageData(const QByteArray &configBytes)
         g.insert(QStringLiteral("number"), int(i));
         g.insert(QStringLiteral("caption"), text(choices[i]));
         // A group the configuration does not describe keeps an empty tree, as the program does.
-        const bool described = GroupLines(config, int(i)).has_value();
+        const bool described = groupLines(config, int(i)).has_value();
         g.insert(QStringLiteral("tree"), described ? treeJson(GroupSections(config, int(i)).tree(), codes) : QJsonArray());
         groups.append(g);
     }
@@ -137,7 +137,7 @@ QJsonObject pageData(const QByteArray &configBytes)
     QJsonObject sections;
     for (const QByteArray &code : codes) {
         QJsonObject s;
-        s.insert(QStringLiteral("field"), text(SectionFieldText(config, code)));
+        s.insert(QStringLiteral("field"), text(sectionFieldText(config, code)));
         if (const std::optional<Lines> d = sectionDescription(tables.outer, code))
             s.insert(QStringLiteral("description"), joined(*d));
         sections.insert(text(code), s);
@@ -203,7 +203,7 @@ QByteArray scriptSafe(QByteArray bytes)
 
 } // namespace
 
-QByteArray FormPage(const QByteArray &configBytes)
+QByteArray formPage(const QByteArray &configBytes)
 {
     const QByteArray json = QJsonDocument(pageData(configBytes)).toJson(QJsonDocument::Compact);
     QByteArray page = embedded(lumo_embed_formhtml_begin, lumo_embed_formhtml_end);
@@ -216,9 +216,9 @@ QByteArray FormPage(const QByteArray &configBytes)
     return page;
 }
 
-void WriteFormPage(const QString &target)
+void writeFormPage(const QString &target)
 {
-    const QByteArray page = FormPage(currentConfigBytes());
+    const QByteArray page = formPage(currentConfigBytes());
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit())
         throw IoError::cannotWrite(target);

@@ -350,7 +350,7 @@ QByteArray WorkGenerator::attachmentBytes(int index, qsizetype size) const
     return out;
 }
 
-QStringList GenerateBase(const QString &base, const Lines &config, int works, int attachmentKb, std::uint64_t seed)
+QStringList generateBase(const QString &base, const Lines &config, int works, int attachmentKb, std::uint64_t seed)
 {
     WorkGenerator gen(config, seed);
     if (!QDir().mkpath(base))

@@ -189,7 +189,7 @@ int cmdGenerate(QStringList args)
             throw UsageError{QStringLiteral("--seed: not a whole number of 0 or more: %1").arg(seed[0])};
     }
     const ConfigLines config = loadConfig();
-    for (const QString &path : GenerateBase(args[0], config, n, k, s))
+    for (const QString &path : generateBase(args[0], config, n, k, s))
         printUtf8Line(path);
     return 0;
 }

@@ -6,7 +6,7 @@
 
 namespace lumo {
 
-QList<FolderWork> ListFolderWorks(const QString &folder, const ConfigLines &config)
+QList<FolderWork> listFolderWorks(const QString &folder, const ConfigLines &config)
 {
     QList<FolderWork> out;
     for (const QString &file : ListFiles(folder, QStringLiteral("*.ldx"))) {

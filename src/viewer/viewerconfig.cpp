@@ -6,7 +6,7 @@
 
 namespace lumo {
 
-std::optional<ConfigLines> LoadViewerConfig()
+std::optional<ConfigLines> loadViewerConfig()
 {
     const QByteArray bytes = QFileInfo(kConfigFileName).isFile() ? currentConfigBytes() : moduleConfigBytes();
     ConfigLines lines = configLinesFromBytes(bytes);

@@ -39,7 +39,7 @@ TagRange documentRange(const QString &workPath, int number)
 
 } // namespace
 
-QList<StoredDocument> StoredDocuments(const QString &workPath)
+QList<StoredDocument> storedDocuments(const QString &workPath)
 {
     QList<StoredDocument> out;
     QSet<QString> taken;
@@ -62,7 +62,7 @@ QList<StoredDocument> StoredDocuments(const QString &workPath)
     return out;
 }
 
-ExtractOutcome ExtractStoredDocument(const QString &workPath, int number, const QString &targetPath)
+ExtractOutcome extractStoredDocument(const QString &workPath, int number, const QString &targetPath)
 {
     const TagRange range = documentRange(workPath, number);
     if (!range.found())
@@ -77,7 +77,7 @@ WorkDocuments::WorkDocuments(Services &services, QString workPath, QString tempF
 
 void WorkDocuments::reload()
 {
-    m_documents = StoredDocuments(m_workPath);
+    m_documents = storedDocuments(m_workPath);
 }
 
 bool WorkDocuments::validIndex(int index)
@@ -107,7 +107,7 @@ QString WorkDocuments::extract(const StoredDocument &doc, const QString &folder,
             explicit Busy(const std::function<void(bool)> &h) : hook(h) { if (hook) hook(true); }
             ~Busy() { if (hook) hook(false); }
         } busy(m_busy);
-        outcome = ExtractStoredDocument(m_workPath, doc.number, target);
+        outcome = extractStoredDocument(m_workPath, doc.number, target);
     }
     switch (outcome) {
     case ExtractOutcome::Written:

@@ -297,7 +297,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString base = dir.path() + QStringLiteral("/base/");
-        const QStringList files = GenerateBase(base, m_config, 60, 0, 7);
+        const QStringList files = generateBase(base, m_config, 60, 0, 7);
         // Some nominations, one of them with the young jury's diploma.
         WriteNomination(base, files[0], "1;9;0");
         WriteNomination(base, files[1], "4;5;1");

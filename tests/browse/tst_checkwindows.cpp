@@ -158,7 +158,7 @@ private slots:
     // saves as PNG; the table copies with the counts.
     void statisticsChart()
     {
-        const QStringList files = GenerateBase(m_base, LoadConfig().value(), 40, 0, 5);
+        const QStringList files = generateBase(m_base, LoadConfig().value(), 40, 0, 5);
         WriteNomination(m_base, files[0], "1;9;1");
         m_inWindow = [&](QDialog &d) {
             auto &stats = static_cast<TfrmStatistics &>(d);

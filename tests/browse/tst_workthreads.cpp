@@ -79,7 +79,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_base = m_dir.path() + QStringLiteral("/base/");
         m_config = configLinesFromBytes(builtinConfigBytes());
-        m_works = GenerateBase(m_base, m_config, 300, 1, 11);
+        m_works = generateBase(m_base, m_config, 300, 1, 11);
         QCOMPARE(m_works.size(), 300);
         // Files a list meets that are no works, or only nearly.
         writeFile(m_base + QStringLiteral("1/empty.ldx"), QByteArray());
@@ -123,7 +123,7 @@ private slots:
         // listing order, whatever thread met it first.
         QTemporaryDir dir;
         const QString base = dir.path() + QStringLiteral("/base/");
-        GenerateBase(base, m_config, 40, 1, 5);
+        generateBase(base, m_config, 40, 1, 5);
         QFile probe(QStringLiteral("/proc/self/mem"));
         if (!probe.open(QIODevice::ReadOnly) || probe.read(1).size() == 1)
             QSKIP("no file here that opens but cannot be read");

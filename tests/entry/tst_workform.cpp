@@ -114,7 +114,7 @@ private slots:
     {
         QFETCH(QByteArray, code);
         QFETCH(QString, text);
-        QCOMPARE(cp1251::toUnicode(SectionFieldText(builtinConfig(), code)), text);
+        QCOMPARE(cp1251::toUnicode(lumo::sectionFieldText(builtinConfig(), code)), text);
     }
 
     void noTeacherSectionDropsSupervisors()

@@ -108,7 +108,7 @@ private slots:
 
         const QString out = path(QStringLiteral("export"));
         QDir().mkpath(out);
-        const QStringList written = WriteBrowserExport(
+        const QStringList written = writeBrowserExport(
             out, {{a, QStringLiteral("a.ldx")}, {path(QStringLiteral("school.ldx")), QStringLiteral("school.ldx")},
                   {b, QStringLiteral("b.ldx")}, {c, QStringLiteral("c.ldx")}}, m_config);
         QCOMPARE(written, (QStringList{QStringLiteral("documents/1/Отчёт 1.doc"), QStringLiteral("documents/1/b.doc"),

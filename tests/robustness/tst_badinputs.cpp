@@ -234,7 +234,7 @@ private slots:
                 QVERIFY2(text(r.err).contains(QStringLiteral("Не удаётся")) && text(r.err).contains(filed), r.err.constData());
         }
         {
-            const ViewerStart start = ChooseViewerStart({filed}, m_root + QStringLiteral("prog/"));
+            const ViewerStart start = chooseViewerStart({filed}, m_root + QStringLiteral("prog/"));
             if (start.window == ViewerWindow::Work) {
                 // The viewer goes by the level line alone: a cut-off work still shows what it holds.
                 const bool shows = isWorkLevelFile(filed);
