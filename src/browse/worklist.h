@@ -34,7 +34,8 @@ std::optional<WorkRow> workRowOf(const ConfigLines &config, const WorkReader &wo
 QStringList groupListFiles(const QString &baseFolder, int group);
 // FillGroupList: the rows of those files, each read once on the work threads; files
 // without "w" are left out.
-QList<WorkRow> groupListRows(const ConfigLines &config, const QString &baseFolder, int group, const WorkTick &tick = {});
+QList<WorkRow> groupListRows(const ConfigLines &config, const QString &baseFolder, int group,
+                             const WorkTick &tick = {});
 
 // The sort state of one list window, kept for the whole run.
 struct SortState

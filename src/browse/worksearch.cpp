@@ -214,8 +214,8 @@ QStringList WorksOfSection(const ConfigLines &config, const QString &baseFolder,
     }, {}));
 }
 
-QList<SearchRow> sectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code, int group,
-                                 const QLocale &locale, const WorkTick &tick)
+QList<SearchRow> sectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code,
+                                 int group, const QLocale &locale, const WorkTick &tick)
 {
     const QSet<QByteArray> covered = coveredSet(config, code);
     if (covered.isEmpty())

@@ -59,8 +59,8 @@ QList<SearchRow> searchListRows(const ConfigLines &config, const QString &baseFo
 // its row together: the same as searchListRows over their result.
 QList<SearchRow> searchWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &text, int group,
                                 const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
-QList<SearchRow> sectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code, int group,
-                                 const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
+QList<SearchRow> sectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code,
+                                 int group, const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
 
 inline constexpr int kSearchColumns = 5;
 // The cell of a column: section, group, participant, work, nomination.

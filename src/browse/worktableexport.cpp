@@ -12,16 +12,15 @@
 
 namespace lumo {
 
-void exportWorkTable(Services &services, const ConfigLines &config, const QString &baseFolder,
-                     const QStringList &files)
+void exportWorkTable(Services &services, const ConfigLines &config, const QString &baseFolder, const QStringList &files)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString path = services.prompter.saveFile(
-        QStringLiteral("Сохранить таблицу работ"),
-        QStringLiteral("Таблица Excel|*.xlsx|Текст CSV, поля через «;»|*.csv"),
-        QDir(folder).filePath(defaultTableName(QDate::currentDate())));
+    const QString path =
+        services.prompter.saveFile(QStringLiteral("Сохранить таблицу работ"),
+                                   QStringLiteral("Таблица Excel|*.xlsx|Текст CSV, поля через «;»|*.csv"),
+                                   QDir(folder).filePath(defaultTableName(QDate::currentDate())));
     if (path.isEmpty())
         return;
     try {

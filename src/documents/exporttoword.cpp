@@ -107,9 +107,9 @@ void ExportToWord(Services &services, TfrmTemplates &templates, const QStringLis
     const QByteArray text = templates.templateText();
 
     if (templates.pdfChosen()) {
-        const QString path = services.prompter.saveFile(QStringLiteral("Сохранить документ PDF"),
-                                                        QStringLiteral("Документ PDF|*.pdf"),
-                                                        defaultPdfPath(QDate::currentDate()));
+        const QString path =
+            services.prompter.saveFile(QStringLiteral("Сохранить документ PDF"), QStringLiteral("Документ PDF|*.pdf"),
+                                       defaultPdfPath(QDate::currentDate()));
         if (path.isEmpty())
             return;
         PdfWordProcessorFactory pdf(services.launcher, services.prompter, path);

@@ -74,7 +74,8 @@ private slots:
     void candidates()
     {
         QCOMPARE(names(candidateWorks(m_base, 0), m_base),
-                 (QStringList{"1/LumoDataFile(1).ldx", "2/LumoDataFile(1).ldx", "direct.ldx", "x/deep/work.ldx", "x/odd.ldx"}));
+                 (QStringList{"1/LumoDataFile(1).ldx", "2/LumoDataFile(1).ldx", "direct.ldx", "x/deep/work.ldx",
+                              "x/odd.ldx"}));
         // A group line that is no whole number leaves the work out once a group is chosen.
         QCOMPARE(names(candidateWorks(m_base, 2), m_base), (QStringList{"2/LumoDataFile(1).ldx", "x/deep/work.ldx"}));
         QCOMPARE(names(candidateWorks(m_base, 4), m_base), QStringList{});
@@ -138,7 +139,8 @@ private slots:
     {
         const QLocale ru(QLocale::Russian, QLocale::Russia);
         const QList<SearchRow> rows = searchListRows(
-            m_config, m_base, {path("1/LumoDataFile(1).ldx"), m_base + QStringLiteral("info.ldx"), path("x/deep/work.ldx")}, ru);
+            m_config, m_base,
+            {path("1/LumoDataFile(1).ldx"), m_base + QStringLiteral("info.ldx"), path("x/deep/work.ldx")}, ru);
         QCOMPARE(rows.size(), 2); // info.ldx holds no work
         QCOMPARE(listCell(rows[0], 0), cp(QStringLiteral("(1.1) Современные физико-технические системы")));
         QCOMPARE(listCell(rows[0], 1), QByteArray("1"));

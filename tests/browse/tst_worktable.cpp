@@ -101,10 +101,10 @@ private slots:
     // The rows of each work in list order, one per author, every column in place.
     void rowsOfTheWorks()
     {
-        const QList<TableRow> rows = workTableRows(
-            m_config, m_base,
-            {m_base + "3/LumoDataFile(2).ldx", m_base + "3/LumoDataFile(3).ldx", m_base + "2/LumoDataFile(1).ldx",
-             m_base + "3/LumoDataFile(1).ldx"});
+        const QList<TableRow> rows =
+            workTableRows(m_config, m_base,
+                          {m_base + "3/LumoDataFile(2).ldx", m_base + "3/LumoDataFile(3).ldx",
+                           m_base + "2/LumoDataFile(1).ldx", m_base + "3/LumoDataFile(1).ldx"});
         QCOMPARE(rows.size(), 4);
         QCOMPARE(toList(rows[0]), (QStringList{"3", "1.2", caption("1.2"), "Робот", "ПЕТРОВ", "Олег", "Олегович", "", "",
                                                "", "", "", cp1251::toUnicode(NominationText(m_base, m_base + "3/LumoDataFile(2).ldx")),
@@ -204,7 +204,8 @@ private slots:
         const QString soffice = QStandardPaths::findExecutable("soffice");
         if (soffice.isEmpty())
             QSKIP("LibreOffice is not installed");
-        QList<TableRow> rows = workTableRows(m_config, m_base, {m_base + "2/LumoDataFile(1).ldx", m_base + "3/LumoDataFile(1).ldx"});
+        QList<TableRow> rows =
+            workTableRows(m_config, m_base, {m_base + "2/LumoDataFile(1).ldx", m_base + "3/LumoDataFile(1).ldx"});
         rows[0][12] = "II (7,5) + ДМЖ";
         rows[1][3] = "Строка 1\nстрока 2";
         const QString csv = m_tmp->path() + "/t.csv";

@@ -343,7 +343,8 @@ private slots:
         QCOMPARE(SectionCaption(small, "1.2"), QByteArray("  Padded"));
         QCOMPARE(SectionCaption(small, "2"), QByteArray("Two "));
         // The groups' own "sections" lists lie outside the container and are not searched.
-        QCOMPARE(SectionCaption(configLinesFromBytes("[groups]\r\n[sections]\r\n[1.1]X\r\n[/sections]\r\n[/groups]\r\n"), "1.1"),
+        QCOMPARE(SectionCaption(
+                     configLinesFromBytes("[groups]\r\n[sections]\r\n[1.1]X\r\n[/sections]\r\n[/groups]\r\n"), "1.1"),
                  QByteArray());
     }
 

@@ -599,7 +599,8 @@ private slots:
         const QString written = out.filePath(QStringLiteral("LumoDataFile(2).ldx"));
         QVERIFY(QFileInfo::exists(written));
         QCOMPARE(attachmentNames(written), (Lines{cp(QStringLiteral("Отчёт.doc")), "extra.txt"}));
-        QCOMPARE(decodeAttachment(written, findAttachment(written, cp(QStringLiteral("Отчёт.doc")))).value(), QByteArray(128, 'k'));
+        QCOMPARE(decodeAttachment(written, findAttachment(written, cp(QStringLiteral("Отчёт.doc")))).value(),
+                 QByteArray(128, 'k'));
         QCOMPARE(decodeAttachment(written, findAttachment(written, "extra.txt")).value(), QByteArray("extra"));
         QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList()); // success is not announced
     }

@@ -108,9 +108,13 @@ private slots:
 
         const QString out = path(QStringLiteral("export"));
         QDir().mkpath(out);
-        const QStringList written = writeBrowserExport(
-            out, {{a, QStringLiteral("a.ldx")}, {path(QStringLiteral("school.ldx")), QStringLiteral("school.ldx")},
-                  {b, QStringLiteral("b.ldx")}, {c, QStringLiteral("c.ldx")}}, m_config);
+        const QStringList written =
+            writeBrowserExport(out,
+                               {{a, QStringLiteral("a.ldx")},
+                                {path(QStringLiteral("school.ldx")), QStringLiteral("school.ldx")},
+                                {b, QStringLiteral("b.ldx")},
+                                {c, QStringLiteral("c.ldx")}},
+                               m_config);
         QCOMPARE(written, (QStringList{QStringLiteral("documents/1/Отчёт 1.doc"), QStringLiteral("documents/1/b.doc"),
                                        QStringLiteral("works.js"), QStringLiteral("index.html")}));
         QCOMPARE(test::readFile(out + QStringLiteral("/documents/1/Отчёт 1.doc")), report);
