@@ -23,7 +23,7 @@ struct CheckBaseFixture
     {
         folder = dir.path() + QStringLiteral("/base/");
         config = lumo::LoadConfig().value_or(lumo::ConfigLines());
-        lumo::GenerateBase(folder, config, kWorks, attachmentKb, 1);
+        lumo::generateBase(folder, config, kWorks, attachmentKb, 1);
     }
 };
 
@@ -39,13 +39,13 @@ void checkToList(benchmark::State &state, int attachmentKb)
 {
     using clock = std::chrono::steady_clock;
     const CheckBaseFixture &b = fixture(attachmentKb);
-    lumo::GroupListRows(b.config, b.folder, 0); // warm the page cache for both
+    lumo::groupListRows(b.config, b.folder, 0); // warm the page cache for both
     double checkSeconds = 0, listSeconds = 0;
     for (auto _ : state) {
         const auto t0 = clock::now();
-        const QList<lumo::WorkRow> rows = lumo::GroupListRows(b.config, b.folder, 0);
+        const QList<lumo::WorkRow> rows = lumo::groupListRows(b.config, b.folder, 0);
         const auto t1 = clock::now();
-        const lumo::BaseCheckResult result = lumo::CheckBase(b.config, b.folder);
+        const lumo::BaseCheckResult result = lumo::checkBase(b.config, b.folder);
         const auto t2 = clock::now();
         if (rows.size() != kWorks || result.works.size() != kWorks)
             state.SkipWithError("not every work read");

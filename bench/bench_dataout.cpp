@@ -29,7 +29,7 @@ struct Base
     {
         folder = dir.path() + QStringLiteral("/base/");
         config = lumo::LoadConfig().value_or(lumo::ConfigLines());
-        files = lumo::GenerateBase(folder, config, kWorks, kAttachmentKb, 7);
+        files = lumo::generateBase(folder, config, kWorks, kAttachmentKb, 7);
     }
 };
 
@@ -57,13 +57,13 @@ void tableAgainstList(benchmark::State &state, Build build)
 {
     using clock = std::chrono::steady_clock;
     const Base &b = base();
-    lumo::GroupListRows(b.config, b.folder, 0); // warm the page cache for both
+    lumo::groupListRows(b.config, b.folder, 0); // warm the page cache for both
     double listSeconds = 0, tableSeconds = 0;
     for (auto _ : state) {
         const auto t0 = clock::now();
-        benchmark::DoNotOptimize(lumo::GroupListRows(b.config, b.folder, 0));
+        benchmark::DoNotOptimize(lumo::groupListRows(b.config, b.folder, 0));
         const auto t1 = clock::now();
-        const QList<lumo::TableRow> rows = lumo::WorkTableRows(b.config, b.folder, lumo::GroupListFiles(b.folder, 0));
+        const QList<lumo::TableRow> rows = lumo::workTableRows(b.config, b.folder, lumo::groupListFiles(b.folder, 0));
         if (rows.size() < kWorks)
             state.SkipWithError("works missing from the table");
         benchmark::DoNotOptimize(build(rows));
@@ -78,13 +78,13 @@ void tableAgainstList(benchmark::State &state, Build build)
 
 void BM_TableXlsxToListRatio(benchmark::State &state)
 {
-    tableAgainstList(state, [](const QList<lumo::TableRow> &rows) { return lumo::WorkTableXlsx(rows); });
+    tableAgainstList(state, [](const QList<lumo::TableRow> &rows) { return lumo::workTableXlsx(rows); });
 }
 BENCHMARK(BM_TableXlsxToListRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_TableCsvToListRatio(benchmark::State &state)
 {
-    tableAgainstList(state, [](const QList<lumo::TableRow> &rows) { return lumo::WorkTableCsv(rows); });
+    tableAgainstList(state, [](const QList<lumo::TableRow> &rows) { return lumo::workTableCsv(rows); });
 }
 BENCHMARK(BM_TableCsvToListRatio)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

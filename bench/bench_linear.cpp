@@ -88,7 +88,7 @@ void BM_SearchWorkWithAuthors(benchmark::State &state)
     const lumo::ConfigLines config = lumo::LoadConfig().value_or(lumo::ConfigLines());
     const QByteArray text = cp(QStringLiteral("петров") + QString::number(n));
     for (auto _ : state) {
-        const QList<lumo::SearchRow> rows = lumo::SearchWorkRows(config, base, text, 0);
+        const QList<lumo::SearchRow> rows = lumo::searchWorkRows(config, base, text, 0);
         if (rows.size() != 1)
             state.SkipWithError("the last author was not found");
     }
@@ -130,7 +130,7 @@ void BM_ListAttachmentNames(benchmark::State &state)
     const int n = int(state.range(0));
     const QString &work = attachmentsWork(n);
     for (auto _ : state) {
-        const lumo::Lines names = lumo::AttachmentNames(work);
+        const lumo::Lines names = lumo::attachmentNames(work);
         if (names.size() != n)
             state.SkipWithError("not every attachment listed");
     }
@@ -159,8 +159,8 @@ void BM_BuildSectionTree(benchmark::State &state)
     const int n = int(state.range(0));
     const lumo::ConfigLines config = configWithSections(n);
     for (auto _ : state) {
-        lumo::SectionTables tables = lumo::ParseSectionTables(config);
-        const QList<lumo::SectionNode> roots = lumo::BuildSectionTree(config, tables);
+        lumo::SectionTables tables = lumo::parseSectionTables(config);
+        const QList<lumo::SectionNode> roots = lumo::buildSectionTree(config, tables);
         benchmark::DoNotOptimize(roots.size());
     }
     state.SetComplexityN(n);

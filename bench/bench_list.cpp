@@ -29,7 +29,7 @@ struct Base
     {
         folder = dir.path() + QStringLiteral("/base/");
         config = lumo::LoadConfig().value_or(lumo::ConfigLines());
-        files = lumo::GenerateBase(folder, config, kWorks, kAttachmentKb, 1);
+        files = lumo::generateBase(folder, config, kWorks, kAttachmentKb, 1);
         for (const QString &f : files)
             bytes += QFile(f).size();
     }
@@ -68,7 +68,7 @@ void BM_ListFillAllGroups(benchmark::State &state)
 {
     const Base &b = base();
     for (auto _ : state) {
-        const QList<lumo::WorkRow> rows = lumo::GroupListRows(b.config, b.folder, 0);
+        const QList<lumo::WorkRow> rows = lumo::groupListRows(b.config, b.folder, 0);
         if (rows.size() != kWorks)
             state.SkipWithError("not every work listed");
         benchmark::DoNotOptimize(rows);
@@ -89,7 +89,7 @@ void BM_ListFillToPlainReadRatio(benchmark::State &state)
         const auto t0 = clock::now();
         benchmark::DoNotOptimize(plainReadAll(b.files));
         const auto t1 = clock::now();
-        benchmark::DoNotOptimize(lumo::GroupListRows(b.config, b.folder, 0));
+        benchmark::DoNotOptimize(lumo::groupListRows(b.config, b.folder, 0));
         const auto t2 = clock::now();
         readSeconds += std::chrono::duration<double>(t1 - t0).count();
         fillSeconds += std::chrono::duration<double>(t2 - t1).count();

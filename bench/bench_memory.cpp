@@ -58,7 +58,7 @@ struct BigBase
         base = dir.path() + QStringLiteral("/base/");
         config = lumo::LoadConfig().value_or(lumo::ConfigLines());
         // A few ordinary works and the school file beside the big one.
-        lumo::GenerateBase(base, config, 5, 4, 3);
+        lumo::generateBase(base, config, 5, 4, 3);
         work = base + QStringLiteral("1/LumoDataFile(99).ldx");
         QFile f(work);
         if (!f.open(QIODevice::WriteOnly))
@@ -100,16 +100,16 @@ struct Operation
 const std::vector<Operation> &operations()
 {
     static const std::vector<Operation> ops = {
-        {"search", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::SearchWorkRows(b.config, b.base, cp(QStringLiteral("волков")), 0)); }},
-        {"sections", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::SectionWorkRows(b.config, b.base, "1", 0)); }},
-        {"main_list", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::GroupListRows(b.config, b.base, 0)); }},
+        {"search", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::searchWorkRows(b.config, b.base, cp(QStringLiteral("волков")), 0)); }},
+        {"sections", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::sectionWorkRows(b.config, b.base, "1", 0)); }},
+        {"main_list", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::groupListRows(b.config, b.base, 0)); }},
         {"render", [](const BigBase &b) {
              lumo::RecordingWordProcessor wp;
              lumo::RenderWork(b.work, cp(QStringLiteral("<название> <участник><фамилия></участник>")), wp);
          }},
-        {"print_page", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::PrintPageBytes({b.work}, std::nullopt)); }},
+        {"print_page", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::printPageBytes({b.work}, std::nullopt)); }},
         {"key", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::ContentKey(b.work)); }},
-        {"record", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::LoadWorkRecord(b.work)); }},
+        {"record", [](const BigBase &b) { benchmark::DoNotOptimize(lumo::loadWorkRecord(b.work)); }},
     };
     return ops;
 }

@@ -93,7 +93,7 @@ void BM_RenderIntoDocx(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         lumo::DocxWordProcessor wp;
-        lumo::RenderWorks(f.works, f.templateText, wp);
+        lumo::renderWorks(f.works, f.templateText, wp);
         renderNs += t.nsecsElapsed();
         t.restart();
         const QByteArray bytes = wp.docx();

@@ -34,7 +34,7 @@ struct SearchBase
     {
         folder = dir.path() + QStringLiteral("/base/");
         const lumo::ConfigLines config = lumo::LoadConfig().value_or(lumo::ConfigLines());
-        files = lumo::GenerateBase(folder, config, kWorks, kAttachmentKb, 7);
+        files = lumo::generateBase(folder, config, kWorks, kAttachmentKb, 7);
         lumo::Lines comments;
         for (int i = 0; i < kNominated && i < files.size(); ++i)
             comments << lumo::ContentKey(files[i * 2 % files.size()]) + "=" + QByteArray::number(i % 5) + ";" + QByteArray::number(i % 10) + ";" + QByteArray::number(i % 2);
@@ -85,7 +85,7 @@ void BM_SearchWorksTwoWords(benchmark::State &state)
     const SearchBase &b = searchBase();
     const QByteArray text = *lumo::cp1251::fromUnicode(QStringLiteral("иван технологий"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(lumo::SearchWorkRows(config(), b.folder, text, 0));
+        benchmark::DoNotOptimize(lumo::searchWorkRows(config(), b.folder, text, 0));
     state.SetBytesProcessed(int64_t(state.iterations()) * b.bytes);
     state.counters["threads"] = lumo::workThreads();
 }
@@ -104,7 +104,7 @@ void BM_SearchToReadAndHashRatio(benchmark::State &state)
         const auto t0 = clock::now();
         benchmark::DoNotOptimize(readAndHashAll(b.files));
         const auto t1 = clock::now();
-        rows = int(lumo::SearchWorkRows(config(), b.folder, text, 0).size());
+        rows = int(lumo::searchWorkRows(config(), b.folder, text, 0).size());
         const auto t2 = clock::now();
         hashSeconds += std::chrono::duration<double>(t1 - t0).count();
         searchSeconds += std::chrono::duration<double>(t2 - t1).count();

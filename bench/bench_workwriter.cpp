@@ -52,7 +52,7 @@ void BM_WriterEncodes100MiB(benchmark::State &state)
         fixture = std::make_unique<Fixture>();
     const QString target = fixture->dir.filePath(QStringLiteral("work.ldx"));
     for (auto _ : state)
-        lumo::WriteWorkFile(target, fixture->record);
+        lumo::writeWorkFile(target, fixture->record);
     const double mib = double(kDocumentBytes) / double(1 << 20);
     state.SetBytesProcessed(int64_t(state.iterations()) * kDocumentBytes);
     state.counters["MiB/s_input"] = benchmark::Counter(mib * double(state.iterations()), benchmark::Counter::kIsRate);

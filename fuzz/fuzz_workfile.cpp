@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = fuzz::scratch() + QStringLiteral("work.ldx");
     fuzz::writeFile(path, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
-    const std::optional<WorkHeadline> headline = ReadWorkHeadline(path);
-    const std::optional<WorkRecord> record = LoadWorkRecord(path);
+    const std::optional<WorkHeadline> headline = readWorkHeadline(path);
+    const std::optional<WorkRecord> record = loadWorkRecord(path);
     FUZZ_CHECK(headline.has_value() == record.has_value());
-    (void)IsWorkLevel(path);
+    (void)isWorkLevelFile(path);
 
     const std::optional<int> group = GroupOfWork(path);
     if (group)
@@ -37,16 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(record->supervisors == reader.supervisors());
     }
 
-    const Lines names = AttachmentNames(path);
+    const Lines names = attachmentNames(path);
     const Lines lines = readFileLines(path);
     for (const QByteArray &name : names) {
         const QString fileName = attachmentFileName(name);
         FUZZ_CHECK(!fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\')));
         FUZZ_CHECK(fileName != QLatin1String("..") && fileName != QLatin1String("."));
-        const TagRange at = FindAttachment(path, name);
+        const TagRange at = findAttachment(path, name);
         if (!at.found())
             continue;
-        const std::optional<QByteArray> decoded = DecodeAttachment(path, at);
+        const std::optional<QByteArray> decoded = decodeAttachment(path, at);
         // The streaming decoder and the one over lines in memory agree.
         const std::optional<Lines> hex = ReadTag(lines, "data", at);
         FUZZ_CHECK(decoded == (hex ? decodeHexLines(*hex) : std::nullopt));

@@ -38,7 +38,7 @@ void EntryGenerator::generate()
                 return;
             }
             // The browser form goes beside the program, for computers the program does not run on.
-            WriteFormPage(m_dialog.DestinationPath() + kFormPageName);
+            writeFormPage(m_dialog.DestinationPath() + kFormPageName);
         } catch (const IoError &e) {
             m_prompter.error(e.message());
         }
@@ -56,7 +56,7 @@ void EntryGenerator::generate()
     const QString page = own.filePath(kFormPageName);
     try {
         if (WriteModule(ModuleKind::Entry, temp))
-            WriteFormPage(page);
+            writeFormPage(page);
         else
             m_prompter.error(kCreateFailed);
     } catch (const IoError &e) {

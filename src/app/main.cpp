@@ -35,10 +35,10 @@ int main(int argc, char **argv)
     services.removableDrives = &removableDrives;
 
     lumo::MainWindowContext context;
-    context.programFolder = lumo::ChooseProgramFolder(QCoreApplication::applicationDirPath());
+    context.programFolder = lumo::chooseProgramFolder(QCoreApplication::applicationDirPath());
     // Installed: config.txt and templates.ldx are looked for there after the working directory.
-    if (context.programFolder == lumo::UserDataFolder())
-        lumo::SetDataFallbackFolder(context.programFolder);
+    if (context.programFolder == lumo::userDataFolder())
+        lumo::setDataFallbackFolder(context.programFolder);
     // Queued, so that it also holds when the end is decided before the loop runs.
     context.endProgram = [&app] { QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection); };
 

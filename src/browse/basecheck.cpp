@@ -136,7 +136,7 @@ public:
         const auto it = m_groups.find(group);
         return it != m_groups.end() ? it->second.sections.isValid(code) : groupFor(group).sections.isValid(code);
     }
-    QByteArray groupCaption(int group) const { return firstLine(ReadTag(GroupLines(m_config, group), "caption")); }
+    QByteArray groupCaption(int group) const { return firstLine(ReadTag(groupLines(m_config, group), "caption")); }
 
 private:
     struct SectionAnswers
@@ -161,7 +161,7 @@ private:
     }
     GroupAnswers groupFor(int group) const
     {
-        return {GroupLines(m_config, group).has_value(), GroupSections(m_config, group)};
+        return {groupLines(m_config, group).has_value(), GroupSections(m_config, group)};
     }
     // An answer not prepared is worked out afresh, never stored: reading stays safe
     // from any thread.
@@ -288,12 +288,12 @@ QString relativeToBase(const QString &baseFolder, const QString &path)
     return QDir(baseFolder).relativeFilePath(path);
 }
 
-BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
+BaseCheckResult checkBase(const ConfigLines &config, const QString &baseFolder)
 {
     BaseCheckResult result;
     checkSchool(baseFolder, result.problems);
 
-    const QStringList files = GroupListFiles(baseFolder, 0);
+    const QStringList files = groupListFiles(baseFolder, 0);
     SectionRules rules(config);
     // Each file read once, on the work threads; each thread keeps its own buffer.
     const int count = int(files.size());
@@ -387,7 +387,7 @@ BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder)
     return result;
 }
 
-QString CheckReportText(const BaseCheckResult &result, const QString &baseFolder)
+QString checkReportText(const BaseCheckResult &result, const QString &baseFolder)
 {
     QString text = QStringLiteral("Проверка базы %1\n").arg(QDir::toNativeSeparators(baseFolder));
     text += QStringLiteral("Работ: %1, замечаний: %2\n").arg(result.works.size()).arg(result.problems.size());
@@ -407,7 +407,7 @@ QString CheckReportText(const BaseCheckResult &result, const QString &baseFolder
     return text;
 }
 
-QByteArray CheckReportHtml(const BaseCheckResult &result, const QString &baseFolder)
+QByteArray checkReportHtml(const BaseCheckResult &result, const QString &baseFolder)
 {
     const auto enc = [](const QString &t) { return htmlEscape(cp1251::fromUnicode(t).value_or(QByteArray("?"))); };
     QByteArray html = "<html><body><h3>" + enc(QStringLiteral("Проверка базы")) + "</h3>\r\n<p>"

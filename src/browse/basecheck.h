@@ -54,14 +54,14 @@ struct BaseCheckResult
 
 // Checks every file the main list reads for all groups (each read once) and the
 // school information. Throws IoError when a file cannot be read.
-BaseCheckResult CheckBase(const ConfigLines &config, const QString &baseFolder);
+BaseCheckResult checkBase(const ConfigLines &config, const QString &baseFolder);
 
 // path relative to the base folder, with "/" ("2/LumoDataFile(1).ldx").
 QString relativeToBase(const QString &baseFolder, const QString &path);
 
 // The result as a person reads it: a heading, then each work with its problems.
-QString CheckReportText(const BaseCheckResult &result, const QString &baseFolder);
+QString checkReportText(const BaseCheckResult &result, const QString &baseFolder);
 // The same as a print page, cp1251 HTML.
-QByteArray CheckReportHtml(const BaseCheckResult &result, const QString &baseFolder);
+QByteArray checkReportHtml(const BaseCheckResult &result, const QString &baseFolder);
 
 } // namespace lumo

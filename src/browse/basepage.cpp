@@ -188,7 +188,7 @@ void BasePage::FillGroupList(int group)
     // Every fill reads each work file to its end; a large base takes a moment.
     const BusyCursor busy;
     ListProgress progress(this, kReadingAction);
-    lv_view->setRows(GroupListRows(m_config, m_baseFolder, group, progress.tick()));
+    lv_view->setRows(groupListRows(m_config, m_baseFolder, group, progress.tick()));
 }
 
 void BasePage::refill()
@@ -314,7 +314,7 @@ void BasePage::btn_tableClick()
     QStringList files = selectedFiles();
     if (files.isEmpty())
         files = rowFiles();
-    ExportWorkTable(m_services, m_config, m_baseFolder, files);
+    exportWorkTable(m_services, m_config, m_baseFolder, files);
 }
 
 void BasePage::lbl_searchClick()

@@ -63,7 +63,7 @@ QByteArray symposiumOfCode(const QByteArray &code)
     return n == 0 ? QByteArray() : QByteArray::number(c.left(n).toInt());
 }
 
-BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
+BaseStats baseStatistics(const ConfigLines &config, const QString &baseFolder)
 {
     BaseStats stats;
     const QHash<QByteArray, QByteArray> nominations = readNominations(baseFolder);
@@ -72,7 +72,7 @@ BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
     std::map<int, StatCount> groups;
     std::map<int, std::pair<StatCount, std::map<QByteArray, StatCount>>> symposiums; // -1: none
     // Each file read once, on the work threads; the counting below runs in file order.
-    const QStringList files = GroupListFiles(baseFolder, 0);
+    const QStringList files = groupListFiles(baseFolder, 0);
     std::vector<WorkScan> scans(size_t(files.size())); // a slot per file, written by its thread
     WorkScan *out = scans.data();
     forEachWork(int(files.size()), [&](int i) {
@@ -98,17 +98,17 @@ BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
             ++stats.young;
     }
 
-    for (int g = 1; GroupLines(config, g); ++g)
+    for (int g = 1; groupLines(config, g); ++g)
         groups.emplace(g, StatCount());
     for (const auto &[g, count] : groups) {
         if (g == 0)
             continue;
-        stats.groups.append({g, cp1251::trimBlanks(firstLine(ReadTag(GroupLines(config, g), "caption"))), count});
+        stats.groups.append({g, cp1251::trimBlanks(firstLine(ReadTag(groupLines(config, g), "caption"))), count});
     }
     if (groups.count(0))
         stats.groups.append({0, QByteArray(), groups[0]});
 
-    const std::optional<Lines> sectionLines = SymposiumPart(config, "sections");
+    const std::optional<Lines> sectionLines = symposiumPart(config, "sections");
     for (const auto &[number, entry] : symposiums) {
         if (number < 0)
             continue;
@@ -141,7 +141,7 @@ BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder)
     return stats;
 }
 
-QString StatsText(const BaseStats &s)
+QString statsText(const BaseStats &s)
 {
     QStringList lines;
     const auto row = [&lines](const QStringList &fields) {
@@ -170,7 +170,7 @@ QString StatsText(const BaseStats &s)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QByteArray StatsJson(const BaseStats &s)
+QByteArray statsJson(const BaseStats &s)
 {
     const auto count = [](QJsonObject o, const StatCount &c) {
         o.insert(QStringLiteral("works"), c.works);

@@ -49,13 +49,13 @@ struct BaseStats
 };
 
 // Reads every work once; nominations by ContentKey from comments.ldx. Throws IoError.
-BaseStats BaseStatistics(const ConfigLines &config, const QString &baseFolder);
+BaseStats baseStatistics(const ConfigLines &config, const QString &baseFolder);
 
 // The symposium number of a code: its leading digits; empty when it has none.
 QByteArray symposiumOfCode(const QByteArray &code);
 
 // lumo-tool's forms: tab-separated lines, and a JSON document (UTF-8).
-QString StatsText(const BaseStats &stats);
-QByteArray StatsJson(const BaseStats &stats);
+QString statsText(const BaseStats &stats);
+QByteArray statsJson(const BaseStats &stats);
 
 } // namespace lumo

@@ -33,14 +33,14 @@ const QString kCopyFailed = QStringLiteral("Произошла ошибка пр
 QList<ExportedWork> baseWorks(const QString &base)
 {
     QList<ExportedWork> works;
-    for (const QString &path : CandidateWorks(base, 0))
+    for (const QString &path : candidateWorks(base, 0))
         works.append({path, QDir(base).relativeFilePath(path)});
     return works;
 }
 
 ConfigLines currentConfig()
 {
-    return LoadConfig().value_or(ConfigLinesFromBytes(currentConfigBytes()));
+    return LoadConfig().value_or(configLinesFromBytes(currentConfigBytes()));
 }
 
 // Every file below folder, placed on the disc under prefix with its path inside folder.
@@ -110,7 +110,7 @@ void DatabaseSender::sendBase(const QString &baseFolder)
         // Beside the database, its pages for a computer without the program.
         try {
             BusyCursor busy;
-            WriteBrowserExport(target, baseWorks(base), currentConfig());
+            writeBrowserExport(target, baseWorks(base), currentConfig());
         } catch (const IoError &e) {
             m_prompter.error(e.message());
         }
@@ -128,7 +128,7 @@ void DatabaseSender::sendBase(const QString &baseFolder)
         QList<CdFile> files = discFiles(base, QStringLiteral("LumoBase/"));
         try {
             if (pages.isValid()) {
-                WriteBrowserExport(pages.path(), baseWorks(base), currentConfig());
+                writeBrowserExport(pages.path(), baseWorks(base), currentConfig());
                 files += discFiles(withSlash(pages.path()), QStringLiteral("LumoBase/"));
             }
         } catch (const IoError &) {
@@ -169,7 +169,7 @@ bool DatabaseSender::buildExport(const QStringList &rowFiles)
     {
         BusyCursor busy;
         try {
-            SaveWholeFile(staging + QStringLiteral("Autorun.inf"), autorunBytes());
+            saveWholeFile(staging + QStringLiteral("Autorun.inf"), autorunBytes());
             // Without the viewer the works still travel; the receiving side can open
             // them with a viewer of its own.
             WriteModule(ModuleKind::Viewer, staging + QStringLiteral("Viewer.exe"));
@@ -188,7 +188,7 @@ bool DatabaseSender::buildExport(const QStringList &rowFiles)
             }
             // Beside the viewer, the same works for a browser.
             try {
-                WriteBrowserExport(staging, staged, currentConfig());
+                writeBrowserExport(staging, staged, currentConfig());
             } catch (const IoError &e) {
                 failed << e.message();
             }

@@ -39,7 +39,7 @@ QByteArray htmlEscape(const QByteArray &text)
     return out;
 }
 
-Lines PrintPageLines(const QStringList &workFiles, const std::optional<QByteArray> &heading)
+Lines printPageLines(const QStringList &workFiles, const std::optional<QByteArray> &heading)
 {
     static const QByteArray groupWords = cpText(QStringLiteral(" возрастная группа</i><br>"));
     static const QByteArray themeWord = cpText(QStringLiteral("Тема: "));
@@ -70,21 +70,21 @@ Lines PrintPageLines(const QStringList &workFiles, const std::optional<QByteArra
     return lines;
 }
 
-QByteArray PrintPageBytes(const QStringList &workFiles, const std::optional<QByteArray> &heading)
+QByteArray printPageBytes(const QStringList &workFiles, const std::optional<QByteArray> &heading)
 {
-    return joinCrLf(PrintPageLines(workFiles, heading));
+    return joinCrLf(printPageLines(workFiles, heading));
 }
 
-QString PrintPagePath()
+QString printPagePath()
 {
     return TempFolder() + QStringLiteral("LumoPrint.html");
 }
 
-QString WritePrintPage(const QStringList &workFiles, const std::optional<QByteArray> &heading)
+QString writePrintPage(const QStringList &workFiles, const std::optional<QByteArray> &heading)
 {
-    const QByteArray bytes = PrintPageBytes(workFiles, heading);
-    const QString path = PrintPagePath();
-    SaveWholeFile(path, bytes);
+    const QByteArray bytes = printPageBytes(workFiles, heading);
+    const QString path = printPagePath();
+    saveWholeFile(path, bytes);
     return path;
 }
 

@@ -266,12 +266,12 @@ void SearchWindowBase::btn_tableClick()
     QStringList files = selectedFiles();
     if (files.isEmpty())
         files = rowFiles();
-    ExportWorkTable(m_services, LoadConfig().value_or(ConfigLines()), m_baseFolder, files);
+    exportWorkTable(m_services, LoadConfig().value_or(ConfigLines()), m_baseFolder, files);
 }
 
 void SearchWindowBase::btn_printClick()
 {
-    const QString page = WritePrintPage(rowFiles(), heading());
+    const QString page = writePrintPage(rowFiles(), heading());
     if (!m_services.htmlPrinter) {
         m_services.prompter.error(QStringLiteral("Печать в данной версии невозможна."));
         return;

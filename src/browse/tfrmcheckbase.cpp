@@ -130,7 +130,7 @@ void TfrmCheckBase::runCheck()
     {
         // Every file is read to its end; a large base takes a moment.
         BusyCursor busy;
-        m_result = CheckBase(LoadConfig().value_or(ConfigLines()), m_baseFolder);
+        m_result = checkBase(LoadConfig().value_or(ConfigLines()), m_baseFolder);
     }
     lv_problems->clearSelection();
     lv_problems->setRowCount(int(m_result.problems.size()));
@@ -235,7 +235,7 @@ void TfrmCheckBase::btn_printClick()
         return;
     }
     const QString page = TempFolder() + QStringLiteral("LumoCheck.html");
-    SaveWholeFile(page, CheckReportHtml(m_result, m_baseFolder));
+    saveWholeFile(page, checkReportHtml(m_result, m_baseFolder));
     const HtmlPrinter::Result result = m_services.htmlPrinter->print(this, page);
     if (result.outcome == HtmlPrinter::Outcome::Failed)
         m_services.prompter.error(result.message);
@@ -249,7 +249,7 @@ void TfrmCheckBase::btn_saveClick()
     if (path.isEmpty())
         return;
     try {
-        SaveWholeFile(path, CheckReportText(m_result, m_baseFolder).toUtf8());
+        saveWholeFile(path, checkReportText(m_result, m_baseFolder).toUtf8());
     } catch (const IoError &e) {
         m_services.prompter.error(e.message());
     }

@@ -16,7 +16,7 @@ class WorkFiler;
 
 // "Проверка базы": the problems of the base, work by work, with the works opened in
 // the viewer or the data-entry program from here, duplicates deleted, and the list
-// printed or saved as text. The checking itself is CheckBase.
+// printed or saved as text. The checking itself is checkBase.
 class TfrmCheckBase : public QDialog
 {
     Q_OBJECT

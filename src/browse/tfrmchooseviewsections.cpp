@@ -16,18 +16,18 @@ void TfrmChooseViewSections::showEvent(QShowEvent *event)
 void TfrmChooseViewSections::FormActivate()
 {
     m_config = LoadConfig().value_or(ConfigLines());
-    m_tables = ParseSectionTables(m_config);
-    fillTree(BuildSectionTree(m_config, m_tables));
+    m_tables = parseSectionTables(m_config);
+    fillTree(buildSectionTree(m_config, m_tables));
 }
 
 QByteArray TfrmChooseViewSections::codeAt(int rootPos, int childPos) const
 {
-    return SelectedSectionCode(m_tables, rootPos, childPos);
+    return selectedSectionCode(m_tables, rootPos, childPos);
 }
 
 std::optional<Lines> TfrmChooseViewSections::descriptionOf(const QByteArray &code) const
 {
-    return SectionDescription(m_tables.outer, code);
+    return sectionDescription(m_tables.outer, code);
 }
 
 } // namespace lumo

@@ -60,7 +60,7 @@ void TfrmSearch::btn_searchClick()
                 .arg(QString(cp1251::firstUnencodable(typed))));
         return;
     }
-    m_searchText = NormaliseSearchText(*bytes);
+    m_searchText = normaliseSearchText(*bytes);
     search(chosenGroup());
 }
 
@@ -71,7 +71,7 @@ void TfrmSearch::search(int group)
 
 QList<SearchRow> TfrmSearch::listRows(const ConfigLines &config, int group, const WorkTick &tick)
 {
-    return SearchWorkRows(config, baseFolder(), m_searchText, group, QLocale::system(), tick);
+    return searchWorkRows(config, baseFolder(), m_searchText, group, QLocale::system(), tick);
 }
 
 } // namespace lumo

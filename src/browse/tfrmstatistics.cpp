@@ -137,7 +137,7 @@ void TfrmStatistics::load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        m_stats = BaseStatistics(LoadConfig().value_or(ConfigLines()), m_baseFolder);
+        m_stats = baseStatistics(LoadConfig().value_or(ConfigLines()), m_baseFolder);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;

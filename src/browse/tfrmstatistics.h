@@ -22,7 +22,7 @@ struct Services;
 
 // "Статистика": the works and participants by age group and by symposium (by section
 // once a symposium is opened in the table), and the nominations, as a bar chart with
-// the table beside it. The counting itself is BaseStatistics.
+// the table beside it. The counting itself is baseStatistics.
 class TfrmStatistics : public QDialog
 {
     Q_OBJECT

@@ -75,7 +75,7 @@ void TfrmViewSections::lbl_changeClick()
     m_sectionCode = m_chooser->chosenCode();
     const ConfigLines &config = m_chooser->config();
     const QByteArray caption = SectionCaption(config, m_sectionCode);
-    const QByteArray field = IsDirection(config, m_sectionCode) ? caption : '(' + m_sectionCode + ") " + caption;
+    const QByteArray field = isDirection(config, m_sectionCode) ? caption : '(' + m_sectionCode + ") " + caption;
     edt_sect->setText(cp1251::toUnicode(field));
     edt_sect->setCursorPosition(0);
     UpdateSections(chosenGroup());
@@ -88,7 +88,7 @@ void TfrmViewSections::UpdateSections(int group)
 
 QList<SearchRow> TfrmViewSections::listRows(const ConfigLines &config, int group, const WorkTick &tick)
 {
-    return SectionWorkRows(config, baseFolder(), m_sectionCode, group, QLocale::system(), tick);
+    return sectionWorkRows(config, baseFolder(), m_sectionCode, group, QLocale::system(), tick);
 }
 
 } // namespace lumo

@@ -100,7 +100,7 @@ WorkFiler::ImportResult WorkFiler::importFile(const QString &file)
         return {ImportOutcome::Missing, QString()};
     const std::optional<int> g = GroupOfWork(file);
     if (!g) {
-        const std::optional<WorkHeadline> h = ReadWorkHeadline(file);
+        const std::optional<WorkHeadline> h = readWorkHeadline(file);
         return {h ? ImportOutcome::NoGroup : ImportOutcome::NotWork, QString()};
     }
     const QString folder = GroupFolder(m_baseFolder, *g);
@@ -176,7 +176,7 @@ WorkFiler::EditResult WorkFiler::editWork(const QStringList &paths, MoveTarget r
     }
     const QString path = paths.first();
     runEntry(path);
-    if (!QFileInfo(path).isFile() || !ReadWorkHeadline(path))
+    if (!QFileInfo(path).isFile() || !readWorkHeadline(path))
         return {EditOutcome::Gone, path};
 
     const std::optional<int> g = GroupOfWork(path);

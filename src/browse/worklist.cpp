@@ -12,14 +12,14 @@
 
 namespace lumo {
 
-std::optional<WorkRow> ReadWorkRow(const ConfigLines &config, const QString &path)
+std::optional<WorkRow> readWorkRow(const ConfigLines &config, const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    return WorkRowOf(config, WorkReader(path));
+    return workRowOf(config, WorkReader(path));
 }
 
-std::optional<WorkRow> WorkRowOf(const ConfigLines &config, const WorkReader &work)
+std::optional<WorkRow> workRowOf(const ConfigLines &config, const WorkReader &work)
 {
     if (!work.hasW())
         return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<WorkRow> WorkRowOf(const ConfigLines &config, const WorkReader &wo
     return row;
 }
 
-QStringList GroupListFiles(const QString &baseFolder, int group)
+QStringList groupListFiles(const QString &baseFolder, int group)
 {
     QStringList files;
     if (group != 0) {
@@ -52,11 +52,11 @@ QStringList GroupListFiles(const QString &baseFolder, int group)
     return files;
 }
 
-QList<WorkRow> GroupListRows(const ConfigLines &config, const QString &baseFolder, int group, const WorkTick &tick)
+QList<WorkRow> groupListRows(const ConfigLines &config, const QString &baseFolder, int group, const WorkTick &tick)
 {
-    const QStringList files = GroupListFiles(baseFolder, group);
+    const QStringList files = groupListFiles(baseFolder, group);
     QList<std::optional<WorkRow>> read = listOfSize<std::optional<WorkRow>>(files.size());
-    forEachWork(int(files.size()), [&](int i) { read[i] = ReadWorkRow(config, files.at(i)); }, tick);
+    forEachWork(int(files.size()), [&](int i) { read[i] = readWorkRow(config, files.at(i)); }, tick);
     QList<WorkRow> rows;
     for (std::optional<WorkRow> &row : read)
         if (row)

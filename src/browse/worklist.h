@@ -24,17 +24,18 @@ struct WorkRow
 
 // The row of one work file; none when the file holds no "w" tag. Missing fields give
 // empty texts. Throws IoError when the file cannot be read.
-std::optional<WorkRow> ReadWorkRow(const ConfigLines &config, const QString &path);
+std::optional<WorkRow> readWorkRow(const ConfigLines &config, const QString &path);
 // The row of a work already read; none when it holds no "w" tag.
 class WorkReader;
-std::optional<WorkRow> WorkRowOf(const ConfigLines &config, const WorkReader &work);
+std::optional<WorkRow> workRowOf(const ConfigLines &config, const WorkReader &work);
 
 // The work files the main list shows for a group (0 = every subfolder of the base
 // folder), files directly inside the group folders only, in name order.
-QStringList GroupListFiles(const QString &baseFolder, int group);
+QStringList groupListFiles(const QString &baseFolder, int group);
 // FillGroupList: the rows of those files, each read once on the work threads; files
 // without "w" are left out.
-QList<WorkRow> GroupListRows(const ConfigLines &config, const QString &baseFolder, int group, const WorkTick &tick = {});
+QList<WorkRow> groupListRows(const ConfigLines &config, const QString &baseFolder, int group,
+                             const WorkTick &tick = {});
 
 // The sort state of one list window, kept for the whole run.
 struct SortState

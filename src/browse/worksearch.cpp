@@ -59,7 +59,7 @@ QList<Scanned> scanFiles(const QStringList &files, bool candidatesOnly, int grou
             return;
         s.kept = true;
         if (config && work.hasW()) {
-            s.row = WorkRowOf(*config, work);
+            s.row = workRowOf(*config, work);
             if (!nominations.isEmpty())
                 s.nomination = nominations.value(work.contentKey());
         }
@@ -162,7 +162,7 @@ QByteArray NominationIndex::value(const QByteArray &contentKey) const
     return m_values.value(cp1251::asciiLower(contentKey));
 }
 
-QByteArray NormaliseSearchText(const QByteArray &text)
+QByteArray normaliseSearchText(const QByteArray &text)
 {
     QByteArray t = cp1251::trimControl(text);
     while (t.contains("  "))
@@ -170,7 +170,7 @@ QByteArray NormaliseSearchText(const QByteArray &text)
     return t;
 }
 
-QStringList CandidateWorks(const QString &baseFolder, int group)
+QStringList candidateWorks(const QString &baseFolder, int group)
 {
     const QStringList files = allWorkFiles(baseFolder);
     const NominationIndex none{QString()};
@@ -189,7 +189,7 @@ QStringList SearchWorks(const QString &baseFolder, const QByteArray &text, int g
     }, {}));
 }
 
-QList<SearchRow> SearchWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &text, int group,
+QList<SearchRow> searchWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &text, int group,
                                 const QLocale &locale, const WorkTick &tick)
 {
     const QList<QByteArray> words = searchWords(text);
@@ -214,8 +214,8 @@ QStringList WorksOfSection(const ConfigLines &config, const QString &baseFolder,
     }, {}));
 }
 
-QList<SearchRow> SectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code, int group,
-                                 const QLocale &locale, const WorkTick &tick)
+QList<SearchRow> sectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code,
+                                 int group, const QLocale &locale, const WorkTick &tick)
 {
     const QSet<QByteArray> covered = coveredSet(config, code);
     if (covered.isEmpty())
@@ -227,7 +227,7 @@ QList<SearchRow> SectionWorkRows(const ConfigLines &config, const QString &baseF
     }, tick), nominations, locale);
 }
 
-QList<SearchRow> SearchListRows(const ConfigLines &config, const QString &baseFolder, const QStringList &files,
+QList<SearchRow> searchListRows(const ConfigLines &config, const QString &baseFolder, const QStringList &files,
                                 const QLocale &locale, const WorkTick &tick)
 {
     const NominationIndex nominations(baseFolder);

@@ -29,11 +29,11 @@ private:
 };
 
 // What the search field stores: surrounding blanks removed, runs of blanks made one.
-QByteArray NormaliseSearchText(const QByteArray &text);
+QByteArray normaliseSearchText(const QByteArray &text);
 
 // Every *.ldx file at any depth below baseFolder, in name order, whose "level" is
 // exactly "w"; with group != 0 only those whose group line is that whole number.
-QStringList CandidateWorks(const QString &baseFolder, int group);
+QStringList candidateWorks(const QString &baseFolder, int group);
 
 // The candidates in which every word of text occurs (letter case ignored) in the
 // theme, an author's surname, first name or patronymic, or the stored nomination
@@ -52,15 +52,15 @@ struct SearchRow
 
 // The rows of the files in order; a file without "w" is left out. Each file is read
 // once, its row and its nomination from the same pass, on the work threads.
-QList<SearchRow> SearchListRows(const ConfigLines &config, const QString &baseFolder, const QStringList &files,
+QList<SearchRow> searchListRows(const ConfigLines &config, const QString &baseFolder, const QStringList &files,
                                 const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
 
 // The rows of SearchWorks and of WorksOfSection, each file read once for the test and
-// its row together: the same as SearchListRows over their result.
-QList<SearchRow> SearchWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &text, int group,
+// its row together: the same as searchListRows over their result.
+QList<SearchRow> searchWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &text, int group,
                                 const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
-QList<SearchRow> SectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code, int group,
-                                 const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
+QList<SearchRow> sectionWorkRows(const ConfigLines &config, const QString &baseFolder, const QByteArray &code,
+                                 int group, const QLocale &locale = QLocale::system(), const WorkTick &tick = {});
 
 inline constexpr int kSearchColumns = 5;
 // The cell of a column: section, group, participant, work, nomination.

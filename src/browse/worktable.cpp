@@ -46,7 +46,7 @@ constexpr int kMaxCellLength = 32767;
 
 } // namespace
 
-const TableRow &WorkTableHeader()
+const TableRow &workTableHeader()
 {
     static const TableRow header = {
         QStringLiteral("Возрастная группа"), QStringLiteral("Код секции"), QStringLiteral("Секция"),
@@ -57,7 +57,7 @@ const TableRow &WorkTableHeader()
     return header;
 }
 
-QList<TableRow> WorkTableRows(const ConfigLines &config, const QString &baseFolder, const QStringList &files,
+QList<TableRow> workTableRows(const ConfigLines &config, const QString &baseFolder, const QStringList &files,
                               const QLocale &locale)
 {
     const NominationIndex nominations(baseFolder);
@@ -114,7 +114,7 @@ QList<TableRow> WorkTableRows(const ConfigLines &config, const QString &baseFold
     return rows;
 }
 
-QByteArray WorkTableCsv(const QList<TableRow> &rows)
+QByteArray workTableCsv(const QList<TableRow> &rows)
 {
     QString out;
     const auto add = [&out](const TableRow &row) {
@@ -139,13 +139,13 @@ QByteArray WorkTableCsv(const QList<TableRow> &rows)
         }
         out += QStringLiteral("\r\n");
     };
-    add(WorkTableHeader());
+    add(workTableHeader());
     for (const TableRow &r : rows)
         add(r);
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
-QByteArray WorkTableXlsx(const QList<TableRow> &rows)
+QByteArray workTableXlsx(const QList<TableRow> &rows)
 {
     // The library writes a file of its own naming: a private temporary one, read back.
     const QString folder = TempFolder();
@@ -175,7 +175,7 @@ QByteArray WorkTableXlsx(const QList<TableRow> &rows)
             worksheet_write_string(sheet, r, lxw_col_t(c), cell.toUtf8().constData(), format);
         }
     };
-    put(0, WorkTableHeader(), bold);
+    put(0, workTableHeader(), bold);
     lxw_row_t r = 1;
     for (const TableRow &row : rows)
         put(r++, row, nullptr);
@@ -193,14 +193,14 @@ QByteArray WorkTableXlsx(const QList<TableRow> &rows)
     return written.readAll();
 }
 
-bool IsCsvName(const QString &path)
+bool isCsvName(const QString &path)
 {
     return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
 }
 
-void WriteWorkTable(const QList<TableRow> &rows, const QString &path)
+void writeWorkTable(const QList<TableRow> &rows, const QString &path)
 {
-    const QByteArray bytes = IsCsvName(path) ? WorkTableCsv(rows) : WorkTableXlsx(rows);
+    const QByteArray bytes = isCsvName(path) ? workTableCsv(rows) : workTableXlsx(rows);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw IoError::cannotWrite(path);
@@ -208,7 +208,7 @@ void WriteWorkTable(const QList<TableRow> &rows, const QString &path)
         throw IoError::cannotWrite(path);
 }
 
-QString DefaultTableName(const QDate &date)
+QString defaultTableName(const QDate &date)
 {
     return QStringLiteral("Люмо — работы %1.xlsx").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
 }

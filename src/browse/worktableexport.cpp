@@ -12,21 +12,20 @@
 
 namespace lumo {
 
-void ExportWorkTable(Services &services, const ConfigLines &config, const QString &baseFolder,
-                     const QStringList &files)
+void exportWorkTable(Services &services, const ConfigLines &config, const QString &baseFolder, const QStringList &files)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString path = services.prompter.saveFile(
-        QStringLiteral("Сохранить таблицу работ"),
-        QStringLiteral("Таблица Excel|*.xlsx|Текст CSV, поля через «;»|*.csv"),
-        QDir(folder).filePath(DefaultTableName(QDate::currentDate())));
+    const QString path =
+        services.prompter.saveFile(QStringLiteral("Сохранить таблицу работ"),
+                                   QStringLiteral("Таблица Excel|*.xlsx|Текст CSV, поля через «;»|*.csv"),
+                                   QDir(folder).filePath(defaultTableName(QDate::currentDate())));
     if (path.isEmpty())
         return;
     try {
         const BusyCursor busy;
-        WriteWorkTable(WorkTableRows(config, baseFolder, files), path);
+        writeWorkTable(workTableRows(config, baseFolder, files), path);
     } catch (const Error &e) {
         services.prompter.error(e.message());
     }

@@ -85,7 +85,7 @@ bool isExecutableImage(const QByteArray &image)
 int printModuleConfigGroups(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const ConfigLines config = ConfigLinesFromBytes(moduleConfigBytes());
+    const ConfigLines config = configLinesFromBytes(moduleConfigBytes());
     for (const QByteArray &entry : GroupChoices(config)) {
         const QByteArray line = cp1251::toUnicode(entry).toUtf8() + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);

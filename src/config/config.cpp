@@ -15,21 +15,21 @@ namespace lumo {
 
 QByteArray currentConfigBytes()
 {
-    const QFileInfo info(DataFilePath(kConfigFileName));
+    const QFileInfo info(dataFilePath(kConfigFileName));
     // A pipe or device under the name is an unreadable file, not a reason to wait.
     if (info.isFile() || (info.exists() && !info.isDir()))
         return readWholeFile(info.absoluteFilePath());
     return builtinConfigBytes();
 }
 
-ConfigLines ConfigLinesFromBytes(const QByteArray &bytes)
+ConfigLines configLinesFromBytes(const QByteArray &bytes)
 {
     return splitLinesAnyBreak(bytes);
 }
 
 std::optional<ConfigLines> LoadConfig()
 {
-    ConfigLines lines = ConfigLinesFromBytes(currentConfigBytes());
+    ConfigLines lines = configLinesFromBytes(currentConfigBytes());
     if (lines.isEmpty())
         return std::nullopt;
     return lines;
@@ -83,8 +83,8 @@ QString configDamageText(const QByteArray &bytes)
         faults << QStringLiteral("текст записан в кодировке UTF-8, а не Windows-1251");
     else if (mark)
         faults << QStringLiteral("в начале файла стоит метка порядка байтов UTF-8");
-    const ConfigLines config = ConfigLinesFromBytes(bytes);
-    const std::optional<Lines> symposiums = SymposiumPart(config, "symposyoms");
+    const ConfigLines config = configLinesFromBytes(bytes);
+    const std::optional<Lines> symposiums = symposiumPart(config, "symposyoms");
     if (!symposiums || symposiums->isEmpty())
         faults << QStringLiteral("нет списка симпозиумов");
     if (GroupChoices(config).size() < 2)
@@ -127,7 +127,7 @@ Lines GroupChoices(const ConfigLines &config)
     return out;
 }
 
-std::optional<Lines> SymposiumPart(const ConfigLines &config, const QByteArray &tag)
+std::optional<Lines> symposiumPart(const ConfigLines &config, const QByteArray &tag)
 {
     const TagRange outer = FindTag(config, kWholeText, "symposyoms");
     if (!outer.found())
@@ -144,7 +144,7 @@ QByteArray SectionCaption(const ConfigLines &config, const QByteArray &code)
     for (char ch : c)
         if (ch < '0' || ch > '9')
             digitsOnly = false;
-    const std::optional<Lines> list = SymposiumPart(config, digitsOnly ? "symposyoms" : "sections");
+    const std::optional<Lines> list = symposiumPart(config, digitsOnly ? "symposyoms" : "sections");
     if (!list)
         return {};
     const QByteArray prefix = '[' + c + ']';
@@ -159,7 +159,7 @@ QByteArray SectionCaption(const ConfigLines &config, const QByteArray &code)
 
 DirectionCodes::DirectionCodes(const ConfigLines &config)
 {
-    if (const std::optional<Lines> direction = SymposiumPart(config, "direction"))
+    if (const std::optional<Lines> direction = symposiumPart(config, "direction"))
         for (const QByteArray &line : *direction)
             m_codes.insert(cp1251::toLower(line));
 }
@@ -169,7 +169,7 @@ bool DirectionCodes::contains(const QByteArray &code) const
     return m_codes.contains(cp1251::toLower(code));
 }
 
-bool IsDirection(const ConfigLines &config, const QByteArray &code)
+bool isDirection(const ConfigLines &config, const QByteArray &code)
 {
     return DirectionCodes(config).contains(code);
 }
@@ -177,7 +177,7 @@ bool IsDirection(const ConfigLines &config, const QByteArray &code)
 QByteArray SectionHeading(const ConfigLines &config, const QByteArray &code, bool withCode)
 {
     const QByteArray caption = SectionCaption(config, code);
-    if (withCode && !IsDirection(config, code))
+    if (withCode && !isDirection(config, code))
         return '(' + code + ") " + caption;
     return caption;
 }

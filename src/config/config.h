@@ -14,7 +14,7 @@ using ConfigLines = Lines;
 
 inline const QString kConfigFileName = QStringLiteral("config.txt");
 
-// The configuration bytes as they stand now: config.txt (DataFilePath) when
+// The configuration bytes as they stand now: config.txt (dataFilePath) when
 // it exists (read whole, unchecked), else the built-in text. Throws IoError when an
 // existing config.txt cannot be read.
 QByteArray currentConfigBytes();
@@ -23,7 +23,7 @@ QByteArray currentConfigBytes();
 // configMissingMessage()).
 std::optional<ConfigLines> LoadConfig();
 // Lines of a configuration text: breaks at CR LF, LF and a lone CR.
-ConfigLines ConfigLinesFromBytes(const QByteArray &bytes);
+ConfigLines configLinesFromBytes(const QByteArray &bytes);
 QString configMissingMessage();
 
 // What is plainly wrong with a configuration text that loads (a UTF-8 byte-order mark or
@@ -55,10 +55,10 @@ QByteArray SectionCaption(const ConfigLines &config, const QByteArray &code);
 // "(code) caption"; else the caption alone.
 QByteArray SectionHeading(const ConfigLines &config, const QByteArray &code, bool withCode);
 // Whether the code is listed under "direction" (whole line, letter case ignored).
-bool IsDirection(const ConfigLines &config, const QByteArray &code);
+bool isDirection(const ConfigLines &config, const QByteArray &code);
 
 // Lines of a tag nested inside the outer "symposyoms" container (symposyoms, sections,
 // descriptions, standart_theme, noteacher, direction).
-std::optional<Lines> SymposiumPart(const ConfigLines &config, const QByteArray &tag);
+std::optional<Lines> symposiumPart(const ConfigLines &config, const QByteArray &tag);
 
 } // namespace lumo

@@ -30,29 +30,29 @@ bool isSystemProgramFolder(const QString &folder)
 
 } // namespace
 
-QString UserDataFolder()
+QString userDataFolder()
 {
     // Named here rather than taken from the application's name, so that lumo and lumo-tool
     // agree on it.
     return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + QStringLiteral("lumo/");
 }
 
-QString ChooseProgramFolder(const QString &applicationFolder)
+QString chooseProgramFolder(const QString &applicationFolder)
 {
     const QFileInfo program(applicationFolder);
     if (program.isDir() && program.isWritable() && !isSystemProgramFolder(applicationFolder))
         return withSlash(program.absoluteFilePath());
-    const QString data = UserDataFolder();
+    const QString data = userDataFolder();
     QDir().mkpath(data);
     return data;
 }
 
-void SetDataFallbackFolder(const QString &folder)
+void setDataFallbackFolder(const QString &folder)
 {
     fallbackFolder() = folder.isEmpty() ? QString() : withSlash(folder);
 }
 
-QString DataFilePath(const QString &name)
+QString dataFilePath(const QString &name)
 {
     const QString &fallback = fallbackFolder();
     if (fallback.isEmpty() || QFileInfo::exists(name))

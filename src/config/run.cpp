@@ -49,7 +49,7 @@ void OpenHelp(Launcher &launcher, Prompter &prompter, const QString &topic, cons
     bool written = false;
     if (!page.isEmpty() && !target.isEmpty()) {
         try {
-            SaveWholeFile(target, page);
+            saveWholeFile(target, page);
             written = true;
         } catch (const IoError &) {
         }

@@ -87,7 +87,7 @@ QByteArray sectionLineCaption(const QByteArray &line)
     return close < 0 ? QByteArray() : line.mid(close + 1);
 }
 
-SectionTables ParseSectionTables(const ConfigLines &config)
+SectionTables parseSectionTables(const ConfigLines &config)
 {
     SectionTables t;
     t.outer = ReadTag(config, "symposyoms").value_or(Lines());
@@ -107,7 +107,7 @@ int getNumbOfInd(const SectionTable &symposiums, int k)
     return SectionTable::kRows;
 }
 
-QList<SectionNode> BuildSectionTree(const ConfigLines &config, SectionTables &tables)
+QList<SectionNode> buildSectionTree(const ConfigLines &config, SectionTables &tables)
 {
     static const QByteArray symposium = cpText(QStringLiteral("Симпозиум "));
     static const QByteArray section = cpText(QStringLiteral(" Секция "));
@@ -138,7 +138,7 @@ QList<SectionNode> BuildSectionTree(const ConfigLines &config, SectionTables &ta
     return roots;
 }
 
-QByteArray SelectedSectionCode(const SectionTables &tables, int rootPos, int childPos)
+QByteArray selectedSectionCode(const SectionTables &tables, int rootPos, int childPos)
 {
     if (rootPos < 1)
         return {};
@@ -154,7 +154,7 @@ QByteArray SelectedSectionCode(const SectionTables &tables, int rootPos, int chi
     return s.startsWith('[') ? sectionLineCode(s) : s;
 }
 
-std::optional<Lines> SectionDescription(const Lines &outer, const QByteArray &code)
+std::optional<Lines> sectionDescription(const Lines &outer, const QByteArray &code)
 {
     if (code.isEmpty())
         return std::nullopt;
@@ -166,7 +166,7 @@ std::optional<Lines> SectionDescription(const Lines &outer, const QByteArray &co
 
 QList<QByteArray> CoveredSections(const ConfigLines &config, const QByteArray &code)
 {
-    const SectionTables t = ParseSectionTables(config);
+    const SectionTables t = parseSectionTables(config);
     QList<QByteArray> covered;
     for (int n = 1; n < SectionTable::kRows; ++n) {
         if (t.symposiums.caption(n).isEmpty())

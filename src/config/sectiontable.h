@@ -50,7 +50,7 @@ struct SectionTables
     SectionTable symposiums;
     SectionTable sections;
 };
-SectionTables ParseSectionTables(const ConfigLines &config);
+SectionTables parseSectionTables(const ConfigLines &config);
 
 // The number of the symposium shown as the k-th root node (k from 1); 101 when there
 // are fewer than k symposiums with a caption.
@@ -66,15 +66,15 @@ struct SectionNode
 
 // The chooser's tree: roots in symposium-number order, children in configuration
 // order. The section table's slots are replaced by the sections' codes on the way.
-QList<SectionNode> BuildSectionTree(const ConfigLines &config, SectionTables &tables);
+QList<SectionNode> buildSectionTree(const ConfigLines &config, SectionTables &tables);
 
 // The code behind the root at rootPos (1-based) or, with childPos > 0, behind that
 // child of it; empty when there is no such node.
-QByteArray SelectedSectionCode(const SectionTables &tables, int rootPos, int childPos);
+QByteArray selectedSectionCode(const SectionTables &tables, int rootPos, int childPos);
 
 // The description lines of a code, from "descriptions" inside the outer lines; none
 // when the code has no description tag.
-std::optional<Lines> SectionDescription(const Lines &outer, const QByteArray &code);
+std::optional<Lines> sectionDescription(const Lines &outer, const QByteArray &code);
 
 // The section codes a chosen code stands for: a symposium number covers itself and
 // the codes of its sections; a section code covers itself; any other code nothing.

@@ -45,7 +45,7 @@ void play(Services &services, WordProcessorFactory &factory, const QByteArray &t
                     processor->setFontBold(0);
                 }
                 QStringList gone;
-                written = RenderWorks(files, text, *processor, &gone);
+                written = renderWorks(files, text, *processor, &gone);
                 for (const QString &file : gone)
                     unreadable << QDir::toNativeSeparators(file);
             } catch (const Error &e) {
@@ -90,7 +90,7 @@ void reportExport(Services &services, const QString &document, int written, int 
         services.prompter.error(parts.join(QStringLiteral("\n\n")));
 }
 
-QString DefaultPdfPath(const QDate &date)
+QString defaultPdfPath(const QDate &date)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -107,9 +107,9 @@ void ExportToWord(Services &services, TfrmTemplates &templates, const QStringLis
     const QByteArray text = templates.templateText();
 
     if (templates.pdfChosen()) {
-        const QString path = services.prompter.saveFile(QStringLiteral("Сохранить документ PDF"),
-                                                        QStringLiteral("Документ PDF|*.pdf"),
-                                                        DefaultPdfPath(QDate::currentDate()));
+        const QString path =
+            services.prompter.saveFile(QStringLiteral("Сохранить документ PDF"), QStringLiteral("Документ PDF|*.pdf"),
+                                       defaultPdfPath(QDate::currentDate()));
         if (path.isEmpty())
             return;
         PdfWordProcessorFactory pdf(services.launcher, services.prompter, path);

@@ -30,6 +30,6 @@ void reportExport(Services &services, const QString &document, int written, int 
                   const QStringList &errors);
 
 // "Люмо — экспорт YYYY-MM-DD.pdf" in the user's documents folder.
-QString DefaultPdfPath(const QDate &date);
+QString defaultPdfPath(const QDate &date);
 
 } // namespace lumo

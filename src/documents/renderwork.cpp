@@ -536,7 +536,7 @@ void RenderWork(const PreparedWork &source, const QByteArray &templateText, Word
 }
 
 // A batch at a time keeps the memory flat in the number of works.
-int RenderWorks(const QStringList &files, const QByteArray &text, WordProcessor &processor, QStringList *unreadable)
+int renderWorks(const QStringList &files, const QByteArray &text, WordProcessor &processor, QStringList *unreadable)
 {
     int written = 0;
     constexpr int kBatch = 256;
@@ -570,7 +570,7 @@ int RenderWorks(const QStringList &files, const QByteArray &text, WordProcessor 
     return written;
 }
 
-QStringList TemplateTagWords()
+QStringList templateTagWords()
 {
     const Words &w = words();
     QStringList out;

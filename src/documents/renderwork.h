@@ -37,11 +37,11 @@ void RenderWork(const PreparedWork &work, const QByteArray &templateText, WordPr
 // that cannot be read stops the run where a one-by-one loop would have stopped, with
 // the works before it typed. With unreadable given, such a work is passed over instead
 // and its path added there. Returns the number of works typed.
-int RenderWorks(const QStringList &files, const QByteArray &templateText, WordProcessor &processor,
+int renderWorks(const QStringList &files, const QByteArray &templateText, WordProcessor &processor,
                 QStringList *unreadable = nullptr);
 
 // Every tag word of the template language as it is written ("<жирный>", "<шрифт=12>",
 // the fields of <участник> and <руководитель>), in alphabetical order.
-QStringList TemplateTagWords();
+QStringList templateTagWords();
 
 } // namespace lumo

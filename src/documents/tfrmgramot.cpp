@@ -60,7 +60,7 @@ TfrmGramot::TfrmGramot(Services &services, QString programFolder, QString baseFo
 
 void TfrmGramot::LoadFile(const QString &workFile)
 {
-    const std::optional<QString> text = WorkInfoText(m_baseFolder, workFile, m_locale);
+    const std::optional<QString> text = workInfoText(m_baseFolder, workFile, m_locale);
     if (!text) {
         m_services.prompter.error(QStringLiteral("Неверный формат файла"));
         return;

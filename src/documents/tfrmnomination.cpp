@@ -85,7 +85,7 @@ void TfrmNomination::setWork(const QString &baseFolder, const QString &workFile)
     // The jury marks many works in a row: the window says which one this is.
     QString author;
     QString theme;
-    if (const std::optional<WorkHeadline> h = ReadWorkHeadline(workFile)) {
+    if (const std::optional<WorkHeadline> h = readWorkHeadline(workFile)) {
         author = cp1251::toUnicode(h->firstAuthorName()).simplified();
         theme = cp1251::toUnicode(h->theme.value_or(QByteArray())).simplified();
     }

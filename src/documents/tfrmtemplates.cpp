@@ -48,7 +48,7 @@ QString fieldMessage(const QString &field, const QString &bad)
 TfrmTemplates::TfrmTemplates(Services &services, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint),
-      m_services(services), m_store(DataFilePath(kTemplatesFileName))
+      m_services(services), m_store(dataFilePath(kTemplatesFileName))
 {
     setObjectName(QStringLiteral("TfrmTemplates"));
     setWindowTitle(QStringLiteral("Экспорт в Word"));
@@ -137,7 +137,7 @@ QWidget *TfrmTemplates::buildTagList()
     auto *caption = new QLabel(QStringLiteral("Слова шаблона:"), box);
     lb_tags = new QListWidget(box);
     lb_tags->setObjectName(QStringLiteral("lb_tags"));
-    lb_tags->addItems(TemplateTagWords());
+    lb_tags->addItems(templateTagWords());
     lb_tags->setToolTip(QStringLiteral("Двойной щелчок вставляет слово в шаблон"));
     int widest = 0;
     for (int i = 0; i < lb_tags->count(); ++i)

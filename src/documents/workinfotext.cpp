@@ -10,7 +10,7 @@
 
 namespace lumo {
 
-std::optional<QString> WorkInfoText(const QString &baseFolder, const QString &workFile, const QLocale &locale)
+std::optional<QString> workInfoText(const QString &baseFolder, const QString &workFile, const QLocale &locale)
 {
     if (!QFileInfo(workFile).isFile())
         return std::nullopt;

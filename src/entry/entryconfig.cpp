@@ -6,11 +6,11 @@
 
 namespace lumo {
 
-ConfigLines EntryConfig()
+ConfigLines entryConfig()
 {
     if (QFileInfo(kConfigFileName).isFile())
-        return ConfigLinesFromBytes(currentConfigBytes());
-    return ConfigLinesFromBytes(moduleConfigBytes());
+        return configLinesFromBytes(currentConfigBytes());
+    return configLinesFromBytes(moduleConfigBytes());
 }
 
 } // namespace lumo

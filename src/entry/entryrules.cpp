@@ -1,5 +1,6 @@
 #include "entry/entryrules.h"
 
+#include "config/config.h"
 #include "store/cp1251.h"
 #include "store/tagged.h"
 #include "store/tagline.h"
@@ -103,7 +104,7 @@ std::optional<QString> firstTagLine(const QString &text)
 {
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const std::optional<QByteArray> bytes = cp1251::fromUnicode(line);
-        if (bytes && ReadsAsTagLine(*bytes))
+        if (bytes && readsAsTagLine(*bytes))
             return line;
     }
     return std::nullopt;
@@ -117,15 +118,6 @@ QString freeDataFileName(const QString &folder)
         name = QStringLiteral("LumoDataFile(%1).ldx").arg(n);
     return name;
 }
-
-namespace {
-
-std::optional<Lines> symposiumPart(const Lines &config, const QByteArray &tag)
-{
-    return ReadTag(ReadTag(config, "symposyoms"), tag);
-}
-
-} // namespace
 
 std::optional<QByteArray> standardTheme(const Lines &config, const QByteArray &section)
 {

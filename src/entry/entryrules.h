@@ -47,7 +47,7 @@ QString personLine(const QByteArray &surname, const QByteArray &name, const QByt
 QString unencodableMessage(const QString &field, const QString &character);
 // A line of a field that would read as a line of the work file's own tags.
 QString tagLineMessage(const QString &field, const QString &line);
-// The first line of text that reads as a tag line (ReadsAsTagLine), or none.
+// The first line of text that reads as a tag line (readsAsTagLine), or none.
 std::optional<QString> firstTagLine(const QString &text);
 
 // "LumoDataFile.ldx" when the folder does not hold it, else "LumoDataFile(N).ldx" for

@@ -4,7 +4,7 @@
 
 namespace lumo {
 
-std::optional<Lines> GroupLines(const ConfigLines &config, int group)
+std::optional<Lines> groupLines(const ConfigLines &config, int group)
 {
     if (group < 1)
         return std::nullopt;
@@ -13,9 +13,9 @@ std::optional<Lines> GroupLines(const ConfigLines &config, int group)
 
 GroupSections::GroupSections(const ConfigLines &config, int group) : m_group(group)
 {
-    m_tables = ParseSectionTables(config);
+    m_tables = parseSectionTables(config);
     QList<int> open;
-    if (const std::optional<Lines> lines = GroupLines(config, group))
+    if (const std::optional<Lines> lines = groupLines(config, group))
         if (const std::optional<Lines> sections = ReadTag(*lines, "sections"))
             for (const QByteArray &line : *sections) {
                 bool ok = false;
@@ -26,7 +26,7 @@ GroupSections::GroupSections(const ConfigLines &config, int group) : m_group(gro
     for (int n = 0; n < SectionTable::kRows; ++n)
         if (!open.contains(n))
             m_tables.symposiums.setSlot(n, 1, QByteArray());
-    m_tree = BuildSectionTree(config, m_tables);
+    m_tree = buildSectionTree(config, m_tables);
 }
 
 bool GroupSections::isValid(const QByteArray &raw) const
@@ -44,10 +44,10 @@ bool GroupSections::isValid(const QByteArray &raw) const
     return false;
 }
 
-QByteArray SectionFieldText(const ConfigLines &config, const QByteArray &code)
+QByteArray sectionFieldText(const ConfigLines &config, const QByteArray &code)
 {
     const QByteArray caption = SectionCaption(config, code);
-    return IsDirection(config, code) ? caption : "(" + code + ") " + caption;
+    return isDirection(config, code) ? caption : "(" + code + ") " + caption;
 }
 
 } // namespace lumo

@@ -24,8 +24,8 @@ public:
     // symposium. Blanks around the code are ignored.
     bool isValid(const QByteArray &code) const;
     // The code behind a node (positions from 1; childPos 0 for the root itself).
-    QByteArray codeAt(int rootPos, int childPos) const { return SelectedSectionCode(m_tables, rootPos, childPos); }
-    std::optional<Lines> description(const QByteArray &code) const { return SectionDescription(m_tables.outer, code); }
+    QByteArray codeAt(int rootPos, int childPos) const { return selectedSectionCode(m_tables, rootPos, childPos); }
+    std::optional<Lines> description(const QByteArray &code) const { return sectionDescription(m_tables.outer, code); }
 
 private:
     int m_group = 0;
@@ -34,10 +34,10 @@ private:
 };
 
 // The group's lines inside "groups"; none when the configuration has no such group.
-std::optional<Lines> GroupLines(const ConfigLines &config, int group);
+std::optional<Lines> groupLines(const ConfigLines &config, int group);
 
 // What the section field shows for a code: the caption alone for a "direction" code,
 // else "(code) caption".
-QByteArray SectionFieldText(const ConfigLines &config, const QByteArray &code);
+QByteArray sectionFieldText(const ConfigLines &config, const QByteArray &code);
 
 } // namespace lumo

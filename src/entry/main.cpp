@@ -34,7 +34,7 @@ int main(int argc, char **argv)
 
     lumo::ConfigLines config;
     try {
-        config = lumo::EntryConfig();
+        config = lumo::entryConfig();
     } catch (const lumo::Error &e) {
         prompter.error(e.message());
         return 1;
@@ -47,6 +47,6 @@ int main(int argc, char **argv)
     lumo::TfrmMain window(services, config, args.size() > 1 ? args.at(1) : QString());
     window.show();
     const int code = app.exec();
-    lumo::RemoveFilesLeftForExit();
+    lumo::removeFilesLeftForExit();
     return code;
 }

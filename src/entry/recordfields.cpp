@@ -93,7 +93,7 @@ TaggedRead readTaggedFields(const QWidget *root, int count)
             }
             continue;
         }
-        if (ReadsAsTagLine(*bytes) && !read.badField) {
+        if (readsAsTagLine(*bytes) && !read.badField) {
             read.badField = w;
             read.badLine = text;
             continue;

@@ -686,7 +686,7 @@ bool TfrmMain::LoadFile(const QString &path)
 {
     std::optional<WorkRecord> work;
     try {
-        work = LoadWorkRecord(path);
+        work = loadWorkRecord(path);
     } catch (const Error &e) {
         m_services.prompter.error(e.message());
         return false;

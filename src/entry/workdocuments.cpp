@@ -18,7 +18,7 @@ QString WorkDocuments::extractStored(const AttachmentRow &row, const QString &fo
     const QString workPath = storedSourcePath(row.source);
     const QByteArray nameLine = cp1251::fromUnicode(row.name).value_or(QByteArray());
     const QString fileName = attachmentFileName(nameLine);
-    const TagRange found = fileName.isEmpty() ? TagRange() : FindAttachment(workPath, nameLine);
+    const TagRange found = fileName.isEmpty() ? TagRange() : findAttachment(workPath, nameLine);
     if (!found.found()) {
         m_services.prompter.error(QStringLiteral("Файл «%1» не найден в файле работы %2").arg(row.name, workPath));
         return QString();
@@ -28,14 +28,14 @@ QString WorkDocuments::extractStored(const AttachmentRow &row, const QString &fo
         && !m_services.prompter.question(
             QStringLiteral("Файл «%1» уже есть в выбранной папке. Заменить его?").arg(target)))
         return QString();
-    if (!ExtractAttachment(workPath, found, target)) {
+    if (!extractAttachment(workPath, found, target)) {
         m_services.prompter.error(
             QStringLiteral("Файл «%1» в файле работы повреждён и не может быть извлечён").arg(row.name));
         return QString();
     }
     // A copy only to be opened does not outlive the program; one the user saved does.
     if (!askBeforeReplacing)
-        RemoveAtExit(target);
+        removeAtExit(target);
     return target;
 }
 

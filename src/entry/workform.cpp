@@ -14,13 +14,13 @@ QByteArray WorkForm::sectionText() const
 {
     if (m_section.isEmpty())
         return cp1251::fromUnicode(kNoSectionText).value_or(QByteArray());
-    return SectionFieldText(m_config, cp1251::trimBlanks(m_section));
+    return sectionFieldText(m_config, cp1251::trimBlanks(m_section));
 }
 
 void WorkForm::chooseGroup(int group, QString &theme)
 {
     m_group = group;
-    if (GroupLines(m_config, group)) {
+    if (groupLines(m_config, group)) {
         m_sections = GroupSections(m_config, group);
         setSection(m_section, theme);
     }

@@ -35,7 +35,7 @@ WriteOutcome writeWithProgress(TfrmProgress &progress, const QString &target, co
 
     std::unique_ptr<QThread> thread(QThread::create([&outcome, &target, &record, report] {
         try {
-            outcome.skipped = WriteWorkFile(target, record, report);
+            outcome.skipped = writeWorkFile(target, record, report);
             outcome.ok = true;
         } catch (const Error &e) {
             outcome.error = e.message();

@@ -61,7 +61,7 @@ QJsonArray extractDocuments(const QString &folder, const QString &workPath, int 
         if (taken.contains(file.toLower()))
             file = QString::number(k) + QLatin1Char(' ') + safe;
         QDir().mkpath(folder + sub);
-        if (!ExtractAttachment(workPath, fk, folder + sub + file))
+        if (!extractAttachment(workPath, fk, folder + sub + file))
             continue;
         taken.insert(file.toLower());
         written << sub + file;
@@ -133,14 +133,14 @@ QJsonObject workJson(const WorkView &view, const QString &path, const QString &r
 
 } // namespace
 
-QStringList WriteBrowserExport(const QString &folderPath, const QList<ExportedWork> &works, const ConfigLines &config)
+QStringList writeBrowserExport(const QString &folderPath, const QList<ExportedWork> &works, const ConfigLines &config)
 {
     const QString folder = withSlash(folderPath);
     QStringList written;
     QJsonArray list;
     int number = 0;
     for (const ExportedWork &work : works) {
-        const std::optional<WorkView> view = ReadWorkView(work.path, config);
+        const std::optional<WorkView> view = readWorkView(work.path, config);
         if (!view)
             continue;
         QJsonObject o = workJson(*view, work.path, work.relativePath, config);

@@ -25,6 +25,6 @@ struct ExportedWork
 // that are no work files are passed over; a damaged document is left out. Throws
 // IoError naming the file that cannot be written. Returns the files written, relative
 // to folder.
-QStringList WriteBrowserExport(const QString &folder, const QList<ExportedWork> &works, const ConfigLines &config);
+QStringList writeBrowserExport(const QString &folder, const QList<ExportedWork> &works, const ConfigLines &config);
 
 } // namespace lumo

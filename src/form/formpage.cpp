@@ -114,7 +114,7 @@ QJsonObject messagesJson()
 
 QJsonObject pageData(const QByteArray &configBytes)
 {
-    const ConfigLines config = ConfigLinesFromBytes(configBytes);
+    const ConfigLines config = configLinesFromBytes(configBytes);
     QJsonObject data;
     data.insert(QStringLiteral("config"), QString::fromLatin1(configBytes.toBase64()));
     data.insert(QStringLiteral("codePage"), codePageTable());
@@ -127,18 +127,18 @@ QJsonObject pageData(const QByteArray &configBytes)
         g.insert(QStringLiteral("number"), int(i));
         g.insert(QStringLiteral("caption"), text(choices[i]));
         // A group the configuration does not describe keeps an empty tree, as the program does.
-        const bool described = GroupLines(config, int(i)).has_value();
+        const bool described = groupLines(config, int(i)).has_value();
         g.insert(QStringLiteral("tree"), described ? treeJson(GroupSections(config, int(i)).tree(), codes) : QJsonArray());
         groups.append(g);
     }
     data.insert(QStringLiteral("groups"), groups);
 
-    const SectionTables tables = ParseSectionTables(config);
+    const SectionTables tables = parseSectionTables(config);
     QJsonObject sections;
     for (const QByteArray &code : codes) {
         QJsonObject s;
-        s.insert(QStringLiteral("field"), text(SectionFieldText(config, code)));
-        if (const std::optional<Lines> d = SectionDescription(tables.outer, code))
+        s.insert(QStringLiteral("field"), text(sectionFieldText(config, code)));
+        if (const std::optional<Lines> d = sectionDescription(tables.outer, code))
             s.insert(QStringLiteral("description"), joined(*d));
         sections.insert(text(code), s);
     }
@@ -147,7 +147,7 @@ QJsonObject pageData(const QByteArray &configBytes)
     // The rules of the save are asked of the configuration by code, also for a code a
     // filled-in work names outside the trees.
     QJsonObject themes;
-    if (const std::optional<Lines> part = SymposiumPart(config, "standart_theme"))
+    if (const std::optional<Lines> part = symposiumPart(config, "standart_theme"))
         for (const QByteArray &line : *part) {
             const QByteArray t = cp1251::trimControl(line);
             if (t.size() > 2 && t.startsWith('[') && t.endsWith(']') && t.at(1) != '/') {
@@ -158,7 +158,7 @@ QJsonObject pageData(const QByteArray &configBytes)
         }
     data.insert(QStringLiteral("standardThemes"), themes);
     QJsonArray noTeacher;
-    if (const std::optional<Lines> part = SymposiumPart(config, "noteacher"))
+    if (const std::optional<Lines> part = symposiumPart(config, "noteacher"))
         for (const QByteArray &line : *part)
             noTeacher.append(text(line));
     data.insert(QStringLiteral("noTeacher"), noTeacher);
@@ -203,7 +203,7 @@ QByteArray scriptSafe(QByteArray bytes)
 
 } // namespace
 
-QByteArray FormPage(const QByteArray &configBytes)
+QByteArray formPage(const QByteArray &configBytes)
 {
     const QByteArray json = QJsonDocument(pageData(configBytes)).toJson(QJsonDocument::Compact);
     QByteArray page = embedded(lumo_embed_formhtml_begin, lumo_embed_formhtml_end);
@@ -216,9 +216,9 @@ QByteArray FormPage(const QByteArray &configBytes)
     return page;
 }
 
-void WriteFormPage(const QString &target)
+void writeFormPage(const QString &target)
 {
-    const QByteArray page = FormPage(currentConfigBytes());
+    const QByteArray page = formPage(currentConfigBytes());
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit())
         throw IoError::cannotWrite(target);

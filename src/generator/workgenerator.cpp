@@ -350,7 +350,7 @@ QByteArray WorkGenerator::attachmentBytes(int index, qsizetype size) const
     return out;
 }
 
-QStringList GenerateBase(const QString &base, const Lines &config, int works, int attachmentKb, std::uint64_t seed)
+QStringList generateBase(const QString &base, const Lines &config, int works, int attachmentKb, std::uint64_t seed)
 {
     WorkGenerator gen(config, seed);
     if (!QDir().mkpath(base))
@@ -368,14 +368,14 @@ QStringList GenerateBase(const QString &base, const Lines &config, int works, in
         WorkRecord w = gen.next();
         if (attachmentKb > 0) {
             const QString path = staging.filePath(attachmentName);
-            SaveWholeFile(path, gen.attachmentBytes(i, qsizetype(attachmentKb) * 1024));
+            saveWholeFile(path, gen.attachmentBytes(i, qsizetype(attachmentKb) * 1024));
             w.attachments.append({attachmentName, staging.path()});
         }
         const QString folder = GroupFolder(base, w.group);
         if (!QDir().mkpath(folder))
             throw IoError::cannotWrite(folder);
         const QString target = NextFreeWorkName(folder);
-        WriteWorkFile(target, w);
+        writeWorkFile(target, w);
         written.append(target);
     }
     return written;

@@ -52,10 +52,10 @@ private:
     Lines m_config;
 };
 
-// Fills base with works written by WriteWorkFile into GroupFolder(base, group) under
+// Fills base with works written by writeWorkFile into GroupFolder(base, group) under
 // NextFreeWorkName, each with one attachment of attachmentKb KiB (none for 0), and an
 // info.ldx school file unless base already has one (a real school's file is never
 // replaced). Returns the paths of the works in the order written. Throws IoError/Error.
-QStringList GenerateBase(const QString &base, const Lines &config, int works, int attachmentKb, std::uint64_t seed);
+QStringList generateBase(const QString &base, const Lines &config, int works, int attachmentKb, std::uint64_t seed);
 
 } // namespace lumo

@@ -403,7 +403,7 @@ QByteArray DocxWordProcessor::docx() const
 
 void DocxWordProcessor::save(const QString &path) const
 {
-    SaveWholeFile(path, docx());
+    saveWholeFile(path, docx());
 }
 
 } // namespace lumo

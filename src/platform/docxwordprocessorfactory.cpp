@@ -59,7 +59,7 @@ void DocxWordProcessorFactory::finish(WordProcessor &processor)
     // The claimed name stays empty until the whole document replaces it.
     file.close();
     try {
-        SaveWholeFile(path, bytes);
+        saveWholeFile(path, bytes);
     } catch (const IoError &) {
         file.remove();
         throw;

@@ -106,7 +106,7 @@ SchoolCheck checkSchoolForm(const SchoolForm &form)
         const QString bad = cp1251::firstUnencodable(text);
         if (!bad.isEmpty())
             return {SchoolProblem::Unencodable, line, bad};
-        if (ReadsAsTagLine(cp1251::fromUnicode(text).value_or(QByteArray())))
+        if (readsAsTagLine(cp1251::fromUnicode(text).value_or(QByteArray())))
             return {SchoolProblem::TagLine, line, text.trimmed()};
     }
     return {};

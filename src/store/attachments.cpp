@@ -221,7 +221,7 @@ void HexChecker::feed(std::string_view line)
         m_odd = !m_odd;
 }
 
-TagRange FindAttachment(const QString &workPath, const QByteArray &name)
+TagRange findAttachment(const QString &workPath, const QByteArray &name)
 {
     if (!QFileInfo(workPath).isFile())
         return {};
@@ -233,7 +233,7 @@ TagRange FindAttachment(const QString &workPath, const QByteArray &name)
     return {};
 }
 
-Lines AttachmentNames(const QString &workPath)
+Lines attachmentNames(const QString &workPath)
 {
     Lines out;
     if (!QFileInfo(workPath).isFile())
@@ -244,7 +244,7 @@ Lines AttachmentNames(const QString &workPath)
     return out;
 }
 
-std::optional<QByteArray> DecodeAttachment(const QString &workPath, TagRange attachment)
+std::optional<QByteArray> decodeAttachment(const QString &workPath, TagRange attachment)
 {
     if (!attachment.found())
         return std::nullopt;
@@ -259,12 +259,12 @@ std::optional<QByteArray> DecodeAttachment(const QString &workPath, TagRange att
     return d.finish();
 }
 
-bool ExtractAttachment(const QString &workPath, TagRange attachment, const QString &targetPath)
+bool extractAttachment(const QString &workPath, TagRange attachment, const QString &targetPath)
 {
-    const std::optional<QByteArray> bytes = DecodeAttachment(workPath, attachment);
+    const std::optional<QByteArray> bytes = decodeAttachment(workPath, attachment);
     if (!bytes)
         return false;
-    SaveWholeFile(targetPath, *bytes);
+    saveWholeFile(targetPath, *bytes);
     return true;
 }
 

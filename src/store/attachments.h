@@ -59,18 +59,18 @@ private:
 // line, trimmed and with ASCII letters lower-cased, equals the wanted name treated the
 // same way. An f-tag without "name" matches nothing. (-1, -1) when there is none or the
 // file does not exist; throws IoError when an existing file cannot be read.
-TagRange FindAttachment(const QString &workPath, const QByteArray &name);
+TagRange findAttachment(const QString &workPath, const QByteArray &name);
 
 // Name lines of f1, f2, ... up to the first missing number; empty for an f-tag without
 // a name. Empty for a missing file or a file without "files".
-Lines AttachmentNames(const QString &workPath);
+Lines attachmentNames(const QString &workPath);
 
 // The bytes of the attachment whose f-tag content is the given range; none when it has
 // no "data" tag or the data are damaged (see HexDecoder). Throws IoError.
-std::optional<QByteArray> DecodeAttachment(const QString &workPath, TagRange attachment);
+std::optional<QByteArray> decodeAttachment(const QString &workPath, TagRange attachment);
 // Decodes into the target file (written whole through SaveFile). False, and nothing
 // written, when the data are damaged. Throws IoError when a file fails.
-bool ExtractAttachment(const QString &workPath, TagRange attachment, const QString &targetPath);
+bool extractAttachment(const QString &workPath, TagRange attachment, const QString &targetPath);
 
 // A stored name is outside input: only its last path component may become a file name,
 // and control characters are removed from it. Empty when nothing usable is left ("",

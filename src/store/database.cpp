@@ -265,7 +265,7 @@ QByteArray WorkHeadline::firstAuthorName() const
     return parts[0] + ' ' + parts[1] + ' ' + parts[2];
 }
 
-std::optional<WorkHeadline> ReadWorkHeadline(const QString &path)
+std::optional<WorkHeadline> readWorkHeadline(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
@@ -287,7 +287,7 @@ WorkHeadline WorkHeadline::of(const WorkReader &reader)
 
 bool IsNewWork(const QString &workPath, const QString &groupFolder)
 {
-    const std::optional<WorkHeadline> work = ReadWorkHeadline(workPath);
+    const std::optional<WorkHeadline> work = readWorkHeadline(workPath);
     if (!work)
         return false;
     const auto identity = [](const WorkHeadline &h) {
@@ -296,7 +296,7 @@ bool IsNewWork(const QString &workPath, const QString &groupFolder)
     };
     const QList<QByteArray> mine = identity(*work);
     for (const QString &other : ListFiles(groupFolder, QStringLiteral("*.ldx"))) {
-        const std::optional<WorkHeadline> h = ReadWorkHeadline(other);
+        const std::optional<WorkHeadline> h = readWorkHeadline(other);
         if (h && identity(*h) == mine)
             return false;
     }

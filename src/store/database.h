@@ -54,7 +54,7 @@ struct WorkHeadline
     static WorkHeadline of(const WorkReader &reader);
 };
 // None when the file is missing or holds no "w" tag. Throws IoError when it cannot be read.
-std::optional<WorkHeadline> ReadWorkHeadline(const QString &path);
+std::optional<WorkHeadline> readWorkHeadline(const QString &path);
 
 // Name order of every listing: by name, letter case ignored, the same on every file system.
 QStringList sortedEntryNames(const QString &folder, bool folders, const QString &mask);

@@ -22,14 +22,14 @@ QStringList &pending()
 
 } // namespace
 
-void RemoveAtExit(const QString &path)
+void removeAtExit(const QString &path)
 {
     const QMutexLocker lock(&guard());
     if (!pending().contains(path))
         pending().append(path);
 }
 
-void RemoveFilesLeftForExit()
+void removeFilesLeftForExit()
 {
     const QMutexLocker lock(&guard());
     for (const QString &path : pending()) {

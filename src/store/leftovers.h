@@ -6,9 +6,9 @@ namespace lumo {
 
 // Files written only to be looked at (a decoded attachment opened with the desktop's
 // program) hold minors' data: they are removed when the program ends.
-void RemoveAtExit(const QString &path);
-// Removes every file named to RemoveAtExit so far; each program's main calls it once
+void removeAtExit(const QString &path);
+// Removes every file named to removeAtExit so far; each program's main calls it once
 // its event loop has ended.
-void RemoveFilesLeftForExit();
+void removeFilesLeftForExit();
 
 } // namespace lumo

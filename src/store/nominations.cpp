@@ -103,7 +103,7 @@ void WriteNomination(const QString &folder, const QString &workFile, const QByte
         lines[i] = line;
     else
         lines.append(line);
-    SaveWholeFile(comments, joinCrLf(lines));
+    saveWholeFile(comments, joinCrLf(lines));
 }
 
 NominationRecord ParseNomination(const QByteArray &value, const QLocale &locale, bool *valid)

@@ -70,7 +70,7 @@ void SaveFile::commit()
         throw IoError::cannotWrite(m_path);
 }
 
-void SaveWholeFile(const QString &path, const QByteArray &bytes)
+void saveWholeFile(const QString &path, const QByteArray &bytes)
 {
     SaveFile out(path);
     out.write(bytes);

@@ -35,6 +35,6 @@ private:
 };
 
 // The whole file in one go, as SaveFile writes it. Throws IoError.
-void SaveWholeFile(const QString &path, const QByteArray &bytes);
+void saveWholeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace lumo

@@ -20,7 +20,7 @@ QByteArray schoolFileBytes(const std::array<QByteArray, kSchoolLineCount> &data)
 
 void writeSchoolFile(const QString &path, const std::array<QByteArray, kSchoolLineCount> &data)
 {
-    SaveWholeFile(path, schoolFileBytes(data));
+    saveWholeFile(path, schoolFileBytes(data));
 }
 
 std::optional<Lines> readSchoolData(const QString &path)

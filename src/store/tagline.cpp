@@ -28,7 +28,7 @@ bool isFileTagName(const QByteArray &name)
 
 } // namespace
 
-bool ReadsAsTagLine(const QByteArray &line)
+bool readsAsTagLine(const QByteArray &line)
 {
     const QByteArray t = cp1251::toLower(line.trimmed());
     if (t.size() < 3 || !t.startsWith('[') || !t.endsWith(']'))

@@ -161,7 +161,7 @@ void TemplatesFile::appendSection(Lines &out, const QByteArray &id, const QByteA
 
 void TemplatesFile::write(const Lines &lines) const
 {
-    SaveWholeFile(m_path, joinCrLf(lines));
+    saveWholeFile(m_path, joinCrLf(lines));
 }
 
 int TemplatesFile::add(const QByteArray &name, const QByteArray &editorText)

@@ -372,7 +372,7 @@ QByteArray WorkReader::firstAuthorName() const
     return parts[0] + ' ' + parts[1] + ' ' + parts[2];
 }
 
-bool IsWorkLevel(const QString &path)
+bool isWorkLevelFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;

@@ -97,7 +97,7 @@ private:
 
 // The level test: line 0 of "level" over the whole file is exactly "w". False for a
 // missing file or one that is no regular file.
-bool IsWorkLevel(const QString &path);
+bool isWorkLevelFile(const QString &path);
 
 // The 14 descriptive text tags in file order.
 const QList<QByteArray> &workTextTags();

@@ -236,7 +236,7 @@ bool writeFromWorkFile(Output &out, int k, const AttachmentRow &row, const QByte
     const QString path = storedSourcePath(row.source);
     if (!QFileInfo(path).isFile())
         return false;
-    const TagRange fk = FindAttachment(path, name);
+    const TagRange fk = findAttachment(path, name);
     if (!fk.found())
         return false;
     const TagRange data = FindTag(path, fk, "data");
@@ -266,7 +266,7 @@ QString storedSourcePath(const QString &source)
     return isStoredSource(source) ? source.left(source.size() - 1) : source;
 }
 
-std::optional<WorkRecord> LoadWorkRecord(const QString &path)
+std::optional<WorkRecord> loadWorkRecord(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
@@ -289,7 +289,7 @@ std::optional<WorkRecord> LoadWorkRecord(const QString &path)
     return r;
 }
 
-QStringList WriteWorkFile(const QString &target, const WorkRecord &record, const WorkProgress &progress)
+QStringList writeWorkFile(const QString &target, const WorkRecord &record, const WorkProgress &progress)
 {
     // Names first: a refused name must not cost the old file anything.
     QList<QByteArray> names;
@@ -330,7 +330,7 @@ QStringList WriteWorkFile(const QString &target, const WorkRecord &record, const
             continue;
         }
         const QString path = storedSourcePath(row.source);
-        const TagRange fk = QFileInfo(path).isFile() ? FindAttachment(path, names[i]) : TagRange();
+        const TagRange fk = QFileInfo(path).isFile() ? findAttachment(path, names[i]) : TagRange();
         const TagRange data = fk.found() ? FindTag(path, fk, "data") : TagRange();
         if (data.found() && data.last >= data.first)
             meter.total += (qint64(data.last) - data.first + 1) * kStoredLineBytes;

@@ -43,7 +43,7 @@ struct WorkRecord
 // A work file read back as the form loads it: fields and records inside "data" inside
 // "w", and one stored row per f1, f2, ... naming this file. None without a "w" tag.
 // A group line that is not a whole number reads as 0. Throws IoError.
-std::optional<WorkRecord> LoadWorkRecord(const QString &path);
+std::optional<WorkRecord> loadWorkRecord(const QString &path);
 
 // Progress of a write: a text for the progress window and a percentage (-1: none).
 using WorkProgress = std::function<void(const QString &text, int percent)>;
@@ -54,6 +54,6 @@ using WorkProgress = std::function<void(const QString &text, int percent)>;
 // over, take no number, and are returned by name. Throws IoError when a file cannot be
 // read or written, and Error for a file name that code page 1251 cannot hold. An
 // exception from the progress callback abandons the write the same way.
-QStringList WriteWorkFile(const QString &target, const WorkRecord &record, const WorkProgress &progress = {});
+QStringList writeWorkFile(const QString &target, const WorkRecord &record, const WorkProgress &progress = {});
 
 } // namespace lumo

@@ -66,7 +66,7 @@ int cmdList(QStringList args)
     if (g < 0)
         throw UsageError{QStringLiteral("--group: not an age group: %1").arg(group[0])};
     const ConfigLines config = loadConfig();
-    for (const WorkRow &r : GroupListRows(config, baseFolderArg(args[0]), g)) {
+    for (const WorkRow &r : groupListRows(config, baseFolderArg(args[0]), g)) {
         QStringList fields;
         for (const QByteArray &f : {r.group, r.section, r.participant, r.work})
             fields << cp1251::toUnicode(f);
@@ -91,11 +91,11 @@ int cmdTable(QStringList args)
         throw UsageError{QStringLiteral("--group: not an age group: %1").arg(group[0])};
     const QString base = baseFolderArg(args[0]);
     const QString out = args[1];
-    if (csv != IsCsvName(out))
+    if (csv != isCsvName(out))
         throw UsageError{csv ? QStringLiteral("table: a CSV file's name ends in .csv: %1").arg(out)
                              : QStringLiteral("table: a .csv name needs --csv: %1").arg(out)};
     // The works of the main list, in its order.
-    WriteWorkTable(WorkTableRows(loadConfig(), base, GroupListFiles(base, g)), out);
+    writeWorkTable(workTableRows(loadConfig(), base, groupListFiles(base, g)), out);
     return 0;
 }
 

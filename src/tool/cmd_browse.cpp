@@ -67,9 +67,9 @@ int cmdSearch(QStringList args)
     const int group = groupOption(args);
     expectCount(args, 2, "search [--group N] BASE TEXT");
     const QString base = baseArgument(args[0]);
-    const QByteArray text = NormaliseSearchText(toCp1251(args[1], QStringLiteral("TEXT")));
+    const QByteArray text = normaliseSearchText(toCp1251(args[1], QStringLiteral("TEXT")));
     const ConfigLines config = loadConfig();
-    printSearchRows(SearchWorkRows(config, base, text, group));
+    printSearchRows(searchWorkRows(config, base, text, group));
     return 0;
 }
 
@@ -80,7 +80,7 @@ int cmdSection(QStringList args)
     const QString base = baseArgument(args[0]);
     const QByteArray code = toCp1251(args[1], QStringLiteral("CODE"));
     const ConfigLines config = loadConfig();
-    printSearchRows(SectionWorkRows(config, base, code, group));
+    printSearchRows(sectionWorkRows(config, base, code, group));
     return 0;
 }
 
@@ -95,7 +95,7 @@ int cmdPrintPage(QStringList args)
     std::optional<QByteArray> h;
     if (!heading.isEmpty())
         h = toCp1251(heading[0], QStringLiteral("--heading"));
-    printRaw(PrintPageBytes(args, h));
+    printRaw(printPageBytes(args, h));
     return 0;
 }
 

@@ -40,7 +40,7 @@ int cmdCheck(QStringList args)
 {
     expectCount(args, 1, "check BASE");
     const QString base = baseFolderOf(args[0]);
-    const BaseCheckResult result = CheckBase(configNow(), base);
+    const BaseCheckResult result = checkBase(configNow(), base);
     for (const BaseProblem &p : result.problems)
         printUtf8Line(oneLine(p.path) + QLatin1Char('\t') + oneLine(p.text));
     return result.clean() ? 0 : 1;
@@ -50,11 +50,11 @@ int cmdStats(QStringList args)
 {
     const bool json = takeFlag(args, QStringLiteral("--json"));
     expectCount(args, 1, "stats BASE [--json]");
-    const BaseStats stats = BaseStatistics(configNow(), baseFolderOf(args[0]));
+    const BaseStats stats = baseStatistics(configNow(), baseFolderOf(args[0]));
     if (json)
-        printRaw(StatsJson(stats));
+        printRaw(statsJson(stats));
     else
-        printRaw(StatsText(stats).toUtf8());
+        printRaw(statsText(stats).toUtf8());
     return 0;
 }
 

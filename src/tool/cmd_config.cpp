@@ -16,7 +16,7 @@ int cmdConfig(QStringList args)
     const std::optional<ConfigLines> config = LoadConfig();
     // Only a config.txt can be empty: name it.
     if (!config)
-        throw UsageError{QFileInfo(DataFilePath(kConfigFileName)).absoluteFilePath() + QStringLiteral(": ")
+        throw UsageError{QFileInfo(dataFilePath(kConfigFileName)).absoluteFilePath() + QStringLiteral(": ")
                          + configMissingMessage().section(QLatin1Char('\n'), 0, 0)};
     if (what == QLatin1String("groups")) {
         expectCount(args, 0, "config groups");

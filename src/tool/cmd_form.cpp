@@ -11,7 +11,7 @@ int cmdForm(QStringList args)
     // The page carries what a written module would: the working directory's configuration.
     if (!LoadConfig())
         throw UsageError{configMissingMessage()};
-    WriteFormPage(args[0]);
+    writeFormPage(args[0]);
     return 0;
 }
 

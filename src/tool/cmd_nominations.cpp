@@ -47,7 +47,7 @@ int cmdNominate(QStringList args)
     requireWorkFile(args[1]);
     // The window is only ever opened on a listed work; a key for any other file would
     // stay in comments.ldx for good.
-    if (!ReadWorkHeadline(args[1]))
+    if (!readWorkHeadline(args[1]))
         throw UsageError{QStringLiteral("WORKFILE: not a work file: %1").arg(args[1])};
     const NominationForm form(args[0], args[1]);
     if (form.accept(NominationFields{diploma, args[3], args[4] == QLatin1String("1")}))

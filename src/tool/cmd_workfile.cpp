@@ -160,7 +160,7 @@ int cmdWriteWork(QStringList args)
     if (missing != MissingItem::None)
         throw UsageError{QStringLiteral("%1: %2 (%3)").arg(args[0], kMandatoryMessage, missingName(missing))};
 
-    const QStringList skipped = WriteWorkFile(args[1], record);
+    const QStringList skipped = writeWorkFile(args[1], record);
     for (const QString &name : skipped)
         std::fprintf(stderr, "lumo-tool: attachment %s passed over: no such document or it is empty\n", name.toUtf8().constData());
     return 0;
@@ -189,7 +189,7 @@ int cmdGenerate(QStringList args)
             throw UsageError{QStringLiteral("--seed: not a whole number of 0 or more: %1").arg(seed[0])};
     }
     const ConfigLines config = loadConfig();
-    for (const QString &path : GenerateBase(args[0], config, n, k, s))
+    for (const QString &path : generateBase(args[0], config, n, k, s))
         printUtf8Line(path);
     return 0;
 }

@@ -64,8 +64,8 @@ int main(int argc, char **argv)
                                                              : new QCoreApplication(argc, argv));
     QCoreApplication &app = *application;
     // Installed, the tool reads the configuration the coordinator's program reads.
-    if (lumo::ChooseProgramFolder(QCoreApplication::applicationDirPath()) == lumo::UserDataFolder())
-        lumo::SetDataFallbackFolder(lumo::UserDataFolder());
+    if (lumo::chooseProgramFolder(QCoreApplication::applicationDirPath()) == lumo::userDataFolder())
+        lumo::setDataFallbackFolder(lumo::userDataFolder());
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs("lumo-tool: no subcommand given (see lumo-tool --help)\n", stderr);

@@ -6,13 +6,13 @@
 
 namespace lumo {
 
-QList<FolderWork> ListFolderWorks(const QString &folder, const ConfigLines &config)
+QList<FolderWork> listFolderWorks(const QString &folder, const ConfigLines &config)
 {
     QList<FolderWork> out;
     for (const QString &file : ListFiles(folder, QStringLiteral("*.ldx"))) {
         std::optional<WorkHeadline> work;
         try {
-            work = ReadWorkHeadline(file);
+            work = readWorkHeadline(file);
         } catch (const IoError &) {
             // The list is refilled at every activation: an error box here would come
             // back each time it is closed.

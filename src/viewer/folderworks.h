@@ -19,6 +19,6 @@ struct FolderWork
 
 // The works lying directly in the folder (files "*.ldx" holding a "w" tag), in listing
 // order. A file that cannot be read is left out like any file that is no work.
-QList<FolderWork> ListFolderWorks(const QString &folder, const ConfigLines &config);
+QList<FolderWork> listFolderWorks(const QString &folder, const ConfigLines &config);
 
 } // namespace lumo

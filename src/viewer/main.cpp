@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     const QString programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     std::unique_ptr<QWidget> window;
     try {
-        const lumo::ViewerStart start = lumo::ChooseViewerStart(app.arguments().mid(1), programFolder);
+        const lumo::ViewerStart start = lumo::chooseViewerStart(app.arguments().mid(1), programFolder);
         switch (start.window) {
         case lumo::ViewerWindow::Folder:
             window = std::make_unique<lumo::TfrmViewCD>(services, start.path, QCoreApplication::applicationFilePath());
@@ -72,6 +72,6 @@ int main(int argc, char **argv)
     }
     window->show();
     const int code = app.exec();
-    lumo::RemoveFilesLeftForExit();
+    lumo::removeFilesLeftForExit();
     return code;
 }

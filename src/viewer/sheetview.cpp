@@ -34,7 +34,7 @@ QList<SheetGroup> officeSheet(const Lines &data, const QString &office)
 
 } // namespace
 
-QList<SheetGroup> SchoolSheet(const Lines &data)
+QList<SheetGroup> schoolSheet(const Lines &data)
 {
     QList<SheetGroup> sheet = officeSheet(data, QStringLiteral("Учебное заведение"));
     sheet[0].fields.append({QStringLiteral("edt_city"), QStringLiteral("Город:"), line(data, 17)});
@@ -45,12 +45,12 @@ QList<SheetGroup> SchoolSheet(const Lines &data)
     return sheet;
 }
 
-QList<SheetGroup> DistrictSheet(const Lines &data)
+QList<SheetGroup> districtSheet(const Lines &data)
 {
     return officeSheet(data, QStringLiteral("Районное отделение"));
 }
 
-Lines ReadSheetData(const QString &path)
+Lines readSheetData(const QString &path)
 {
     return ReadTag(path, "data").value_or(Lines());
 }

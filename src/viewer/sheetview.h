@@ -23,11 +23,11 @@ struct SheetGroup
 
 // The fields of a school information file from its "data" lines; lines the file does not
 // have show as empty fields.
-QList<SheetGroup> SchoolSheet(const Lines &data);
+QList<SheetGroup> schoolSheet(const Lines &data);
 // The same for a district office's file.
-QList<SheetGroup> DistrictSheet(const Lines &data);
+QList<SheetGroup> districtSheet(const Lines &data);
 
 // The "data" lines of a file; empty when it has none. Throws IoError.
-Lines ReadSheetData(const QString &path);
+Lines readSheetData(const QString &path);
 
 } // namespace lumo

@@ -84,7 +84,7 @@ void TfrmViewCD::FormActivate()
     // back at every activation, so the window closes.
     std::optional<ConfigLines> config;
     try {
-        config = LoadViewerConfig();
+        config = loadViewerConfig();
         if (!config)
             m_services.prompter.error(configMissingMessage());
     } catch (const Error &e) {
@@ -95,7 +95,7 @@ void TfrmViewCD::FormActivate()
         return;
     }
     const QString selected = m_rowFiles.value(lv->currentRow());
-    const QList<FolderWork> works = ListFolderWorks(m_folder, *config);
+    const QList<FolderWork> works = listFolderWorks(m_folder, *config);
     lv->setRowCount(0);
     m_rowFiles.clear();
     lv->setRowCount(int(works.size()));

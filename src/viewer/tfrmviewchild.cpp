@@ -217,12 +217,12 @@ int TfrmViewChild::currentPage() const
 
 bool TfrmViewChild::LoadFile(const QString &path)
 {
-    const std::optional<ConfigLines> config = LoadViewerConfig();
+    const std::optional<ConfigLines> config = loadViewerConfig();
     if (!config) {
         m_services.prompter.error(configMissingMessage());
         return false;
     }
-    const std::optional<WorkView> view = ReadWorkView(path, *config);
+    const std::optional<WorkView> view = readWorkView(path, *config);
     if (!view) {
         m_services.prompter.error(QStringLiteral("Неверный формат файла"));
         return false;

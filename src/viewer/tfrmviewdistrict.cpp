@@ -3,7 +3,8 @@
 namespace lumo {
 
 TfrmViewDistrict::TfrmViewDistrict(QWidget *parent)
-    : TfrmViewSheet(QStringLiteral("Люмо - Просмотр районного отделения"), QStringLiteral("TfrmViewDistrict"), &DistrictSheet, parent)
+    : TfrmViewSheet(QStringLiteral("Люмо - Просмотр районного отделения"), QStringLiteral("TfrmViewDistrict"),
+                    &districtSheet, parent)
 {
 }
 

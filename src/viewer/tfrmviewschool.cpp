@@ -3,7 +3,8 @@
 namespace lumo {
 
 TfrmViewSchool::TfrmViewSchool(QWidget *parent)
-    : TfrmViewSheet(QStringLiteral("Люмо - Просмотр учебного заведения"), QStringLiteral("TfrmViewSchool"), &SchoolSheet, parent)
+    : TfrmViewSheet(QStringLiteral("Люмо - Просмотр учебного заведения"), QStringLiteral("TfrmViewSchool"),
+                    &schoolSheet, parent)
 {
 }
 

@@ -47,7 +47,7 @@ TfrmViewSheet::TfrmViewSheet(const QString &caption, const QString &objectName, 
 
 void TfrmViewSheet::LoadFile(const QString &path)
 {
-    const Lines data = ReadSheetData(path);
+    const Lines data = readSheetData(path);
     for (const SheetGroup &group : m_sheet(data)) {
         for (const SheetField &field : group.fields) {
             for (QLineEdit *edit : m_fields) {

@@ -6,10 +6,10 @@
 
 namespace lumo {
 
-std::optional<ConfigLines> LoadViewerConfig()
+std::optional<ConfigLines> loadViewerConfig()
 {
     const QByteArray bytes = QFileInfo(kConfigFileName).isFile() ? currentConfigBytes() : moduleConfigBytes();
-    ConfigLines lines = ConfigLinesFromBytes(bytes);
+    ConfigLines lines = configLinesFromBytes(bytes);
     if (lines.isEmpty())
         return std::nullopt;
     return lines;

@@ -7,7 +7,7 @@
 
 namespace lumo {
 
-ViewerStart ChooseViewerStart(const QStringList &arguments, const QString &programFolder)
+ViewerStart chooseViewerStart(const QStringList &arguments, const QString &programFolder)
 {
     ViewerStart start;
     const QString argument = arguments.value(0);

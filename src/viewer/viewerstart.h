@@ -20,6 +20,6 @@ struct ViewerStart
 // is w, s or d opens its window; a file of another level opens none; anything else
 // lists a folder: the argument when it is a folder, else the viewer's own folder.
 // Throws IoError when an existing file cannot be read.
-ViewerStart ChooseViewerStart(const QStringList &arguments, const QString &programFolder);
+ViewerStart chooseViewerStart(const QStringList &arguments, const QString &programFolder);
 
 } // namespace lumo

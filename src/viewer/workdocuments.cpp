@@ -39,11 +39,11 @@ TagRange documentRange(const QString &workPath, int number)
 
 } // namespace
 
-QList<StoredDocument> StoredDocuments(const QString &workPath)
+QList<StoredDocument> storedDocuments(const QString &workPath)
 {
     QList<StoredDocument> out;
     QSet<QString> taken;
-    const Lines names = AttachmentNames(workPath);
+    const Lines names = attachmentNames(workPath);
     for (qsizetype i = 0; i < names.size(); ++i) {
         StoredDocument doc;
         doc.number = int(i) + 1;
@@ -62,12 +62,12 @@ QList<StoredDocument> StoredDocuments(const QString &workPath)
     return out;
 }
 
-ExtractOutcome ExtractStoredDocument(const QString &workPath, int number, const QString &targetPath)
+ExtractOutcome extractStoredDocument(const QString &workPath, int number, const QString &targetPath)
 {
     const TagRange range = documentRange(workPath, number);
     if (!range.found())
         return ExtractOutcome::Missing;
-    return ExtractAttachment(workPath, range, targetPath) ? ExtractOutcome::Written : ExtractOutcome::Damaged;
+    return extractAttachment(workPath, range, targetPath) ? ExtractOutcome::Written : ExtractOutcome::Damaged;
 }
 
 WorkDocuments::WorkDocuments(Services &services, QString workPath, QString tempFolder)
@@ -77,7 +77,7 @@ WorkDocuments::WorkDocuments(Services &services, QString workPath, QString tempF
 
 void WorkDocuments::reload()
 {
-    m_documents = StoredDocuments(m_workPath);
+    m_documents = storedDocuments(m_workPath);
 }
 
 bool WorkDocuments::validIndex(int index)
@@ -107,13 +107,13 @@ QString WorkDocuments::extract(const StoredDocument &doc, const QString &folder,
             explicit Busy(const std::function<void(bool)> &h) : hook(h) { if (hook) hook(true); }
             ~Busy() { if (hook) hook(false); }
         } busy(m_busy);
-        outcome = ExtractStoredDocument(m_workPath, doc.number, target);
+        outcome = extractStoredDocument(m_workPath, doc.number, target);
     }
     switch (outcome) {
     case ExtractOutcome::Written:
         // A copy only to be opened does not outlive the viewer; one the user saved does.
         if (!askBeforeReplacing)
-            RemoveAtExit(target);
+            removeAtExit(target);
         return target;
     case ExtractOutcome::Damaged:
         m_services.prompter.error(QStringLiteral("Документ \"%1\" повреждён и не может быть извлечён").arg(doc.shownName));

@@ -20,12 +20,12 @@ struct StoredDocument
 };
 
 // f1, f2, ... of the work's "files" up to the first missing number. Throws IoError.
-QList<StoredDocument> StoredDocuments(const QString &workPath);
+QList<StoredDocument> storedDocuments(const QString &workPath);
 
 enum class ExtractOutcome { Written, Damaged, Missing };
 // Decodes document f<number> of the work into targetPath (written whole through
 // SaveFile). Throws IoError when a file fails.
-ExtractOutcome ExtractStoredDocument(const QString &workPath, int number, const QString &targetPath);
+ExtractOutcome extractStoredDocument(const QString &workPath, int number, const QString &targetPath);
 
 // The file menu of the work window's document list.
 class WorkDocuments

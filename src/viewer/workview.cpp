@@ -66,7 +66,7 @@ const QList<DescriptionPage> &descriptionPages()
     return pages;
 }
 
-std::optional<WorkView> ReadWorkView(const QString &path, const ConfigLines &config)
+std::optional<WorkView> readWorkView(const QString &path, const ConfigLines &config)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;

@@ -44,7 +44,7 @@ struct WorkView
 };
 
 // None when line 0 of "level" is not exactly "w". Throws IoError.
-std::optional<WorkView> ReadWorkView(const QString &path, const ConfigLines &config);
+std::optional<WorkView> readWorkView(const QString &path, const ConfigLines &config);
 
 // Lines 0, 1 and 2 of a record joined by single blanks.
 QString personName(const TDataChild &author);

@@ -404,7 +404,7 @@ void TestMainWindow::damagedConfigIsReportedOnce()
     QCOMPARE(m_prompter.texts(QStringLiteral("error")), QStringList{configDamageText(config)});
     QVERIFY(configDamageText(config).contains(QStringLiteral("config.txt")));
     QCOMPARE(m_ends, 0);
-    QCOMPARE(w->currentConfig(), ConfigLinesFromBytes(config));
+    QCOMPARE(w->currentConfig(), configLinesFromBytes(config));
 }
 
 void TestMainWindow::aboutLinksOpenTheirPages()

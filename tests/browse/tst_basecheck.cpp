@@ -77,7 +77,7 @@ class TestBaseCheck : public QObject
     {
         const QString path = m_base + rel;
         QDir().mkpath(QFileInfo(path).absolutePath());
-        WriteWorkFile(path, r);
+        writeWorkFile(path, r);
         m_planted[rel] = kinds;
     }
     void plantBytes(const QString &rel, const QByteArray &bytes, QList<ProblemKind> kinds)
@@ -92,7 +92,7 @@ class TestBaseCheck : public QObject
         if (attachment)
             r.attachments = {{QStringLiteral("report.doc"), m_attachmentSource}};
         const QString tmp = m_dir.path() + QStringLiteral("/tmp.ldx");
-        WriteWorkFile(tmp, r);
+        writeWorkFile(tmp, r);
         QByteArray bytes = readFile(tmp);
         const int at = bytes.indexOf(from);
         if (at >= 0)
@@ -154,7 +154,7 @@ private slots:
     // Each planted file carries exactly its problem; the clean ones carry none.
     void namesExactlyThePlantedProblems()
     {
-        const BaseCheckResult result = CheckBase(m_config, m_base);
+        const BaseCheckResult result = checkBase(m_config, m_base);
         QMap<QString, QList<ProblemKind>> found;
         for (const QString &rel : m_planted.keys())
             found[rel];
@@ -169,7 +169,7 @@ private slots:
     // The texts say which file is the other copy and which field is missing.
     void descriptionsNameWhatIsWrong()
     {
-        const BaseCheckResult result = CheckBase(m_config, m_base);
+        const BaseCheckResult result = checkBase(m_config, m_base);
         QStringList texts;
         for (const BaseProblem &p : result.problems)
             texts << relativeToBase(m_base, p.path) + QStringLiteral(": ") + p.text;
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("2/LumoDataFile(5).ldx: У автора не заполнено: класс")));
         QVERIFY(texts.contains(QStringLiteral("2/LumoDataFile(8).ldx: В работе указана 3 возрастная группа, а лежит она в папке «2»")));
         QVERIFY(texts.contains(QStringLiteral("1/LumoDataFile(2).ldx: Секция «1.1» не предлагается группе «1 возрастная группа»")));
-        const QString report = CheckReportText(result, m_base);
+        const QString report = checkReportText(result, m_base);
         QVERIFY(report.contains(QStringLiteral("2/LumoDataFile(7).ldx — МОРОЗОВА Анна Петровна, «Снег»\n  - Секции «99.9» нет в конфигурации\n")));
     }
 
@@ -199,7 +199,7 @@ private slots:
         const QString base = dir.path() + QStringLiteral("/");
         if (state != -2)
             writeSchool(base, state);
-        const BaseCheckResult result = CheckBase(m_config, base);
+        const BaseCheckResult result = checkBase(m_config, base);
         QCOMPARE(result.problems.size(), expected.isEmpty() ? 0 : 1);
         if (!expected.isEmpty()) {
             QCOMPARE(result.problems[0].kind, ProblemKind::School);
@@ -282,13 +282,13 @@ private slots:
         QCOMPARE(s.section, field("section"));
         QCOMPARE(s.theme, field("theme"));
         QCOMPARE(s.authors, r.authors());
-        const Lines names = AttachmentNames(path);
+        const Lines names = attachmentNames(path);
         QCOMPARE(s.attachments.size(), names.size());
         const TagRange files = FindTag(path, r.wRange(), "files");
         for (int k = 0; k < names.size(); ++k) {
             const TagRange fk = FindTag(path, files, "f" + QByteArray::number(k + 1));
             QCOMPARE(s.attachments[k].name.value_or(QByteArray()), names[k]);
-            QCOMPARE(s.attachments[k].decodes, DecodeAttachment(path, fk).has_value());
+            QCOMPARE(s.attachments[k].decodes, decodeAttachment(path, fk).has_value());
         }
     }
 
@@ -297,7 +297,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString base = dir.path() + QStringLiteral("/base/");
-        const QStringList files = GenerateBase(base, m_config, 60, 0, 7);
+        const QStringList files = generateBase(base, m_config, 60, 0, 7);
         // Some nominations, one of them with the young jury's diploma.
         WriteNomination(base, files[0], "1;9;0");
         WriteNomination(base, files[1], "4;5;1");
@@ -322,7 +322,7 @@ private slots:
             young += n.young ? 1 : 0;
         }
 
-        const BaseStats s = BaseStatistics(m_config, base);
+        const BaseStats s = baseStatistics(m_config, base);
         QCOMPARE(s.total.works, works);
         QCOMPARE(s.total.participants, participants);
         for (const GroupStat &g : s.groups) {

@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(m_page->sortState().direction, +1);
         QCOMPARE(m_page->rowFiles(), (QStringList{g(3, 1), g(2, 2), g(2, 1)}));
         for (int r = 0; r < 3; ++r)
-            QCOMPARE(cell(r, 2), cp1251::toUnicode(ReadWorkRow(m_config, m_page->rowFiles()[r])->participant));
+            QCOMPARE(cell(r, 2), cp1251::toUnicode(readWorkRow(m_config, m_page->rowFiles()[r])->participant));
         QCOMPARE(selected(), QList<int>{2});
         clickHeader(2);
         QCOMPARE(m_page->rowFiles(), (QStringList{g(2, 1), g(2, 2), g(3, 1)}));

@@ -145,9 +145,9 @@ private slots:
             auto &check = static_cast<TfrmCheckBase &>(d);
             m_prompter.saveNames.enqueue(saved);
             QTest::mouseClick(button(&d, "btn_save"), Qt::LeftButton);
-            QCOMPARE(QString::fromUtf8(readFile(saved)), CheckReportText(check.result(), m_base));
+            QCOMPARE(QString::fromUtf8(readFile(saved)), checkReportText(check.result(), m_base));
             QTest::mouseClick(button(&d, "btn_print"), Qt::LeftButton);
-            QCOMPARE(m_printer.page, CheckReportHtml(check.result(), m_base));
+            QCOMPARE(m_printer.page, checkReportHtml(check.result(), m_base));
         };
         openFromPage("lbl_check");
         QVERIFY(QString::fromUtf8(readFile(saved)).contains(QStringLiteral("  - Нет сведений об учебном заведении")));
@@ -158,7 +158,7 @@ private slots:
     // saves as PNG; the table copies with the counts.
     void statisticsChart()
     {
-        const QStringList files = GenerateBase(m_base, LoadConfig().value(), 40, 0, 5);
+        const QStringList files = generateBase(m_base, LoadConfig().value(), 40, 0, 5);
         WriteNomination(m_base, files[0], "1;9;1");
         m_inWindow = [&](QDialog &d) {
             auto &stats = static_cast<TfrmStatistics &>(d);

@@ -61,12 +61,12 @@ private slots:
             "Тема: Работа 3<br>\r\n"
             "Учебное заведение: МОУ лицей №130<br>\r\n"
             "<br>\r\n");
-        QCOMPARE(PrintPageBytes(m_three), cp(expected));
+        QCOMPARE(printPageBytes(m_three), cp(expected));
     }
 
     void headingAndNumberingFollowTheGivenOrder()
     {
-        const Lines lines = PrintPageLines({m_three[2], m_three[0]}, cp(QStringLiteral("(1.1) Секция")));
+        const Lines lines = printPageLines({m_three[2], m_three[0]}, cp(QStringLiteral("(1.1) Секция")));
         QCOMPARE(lines.first(), cp(QStringLiteral("<html><head></head><body style=\"font-family:verdana\"><h3>(1.1) Секция</h3>")));
         QCOMPARE(lines[1], cp(QStringLiteral("1. <i>3 возрастная группа</i><br>")));
         QCOMPARE(lines[6], cp(QStringLiteral("2. <i>1 возрастная группа</i><br>")));
@@ -79,7 +79,7 @@ private slots:
         w.authors = {author(QStringLiteral("<i>Ли"), QStringLiteral("Ян"), QString(), QStringLiteral("A&B"), QString())};
         const QString path = m_dir.path() + QStringLiteral("/other/1/w.ldx"); // no school file above
         writeWork(path, w);
-        const Lines lines = PrintPageLines({path}, QByteArray("x<y"));
+        const Lines lines = printPageLines({path}, QByteArray("x<y"));
         QCOMPARE(lines[0], QByteArray("<html><head></head><body style=\"font-family:verdana\"><h3>x&lt;y</h3>"));
         QCOMPARE(lines[2], cp(QStringLiteral("<b>&lt;i&gt;Ли Ян </b>, A&amp;B, <br>")));
         QCOMPARE(lines[3], cp(QStringLiteral("Тема: a&lt;b &amp; c&gt;d<br>")));
@@ -88,13 +88,13 @@ private slots:
 
     void writingTwiceReplacesThePage()
     {
-        const QString path = WritePrintPage(m_three);
-        QCOMPARE(path, PrintPagePath());
+        const QString path = writePrintPage(m_three);
+        QCOMPARE(path, printPagePath());
         QVERIFY(path.endsWith(QStringLiteral("/LumoPrint.html")));
-        WritePrintPage({m_three[1]}, QByteArray("H"));
+        writePrintPage({m_three[1]}, QByteArray("H"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), PrintPageBytes({m_three[1]}, QByteArray("H")));
+        QCOMPARE(f.readAll(), printPageBytes({m_three[1]}, QByteArray("H")));
     }
 
     void printsToPdfWithoutPageNumbers()
@@ -105,7 +105,7 @@ private slots:
         QStringList files;
         for (int i = 0; i < 40; ++i)
             files << m_three;
-        const QString page = WritePrintPage(files);
+        const QString page = writePrintPage(files);
         const QString pdf = m_dir.path() + QStringLiteral("/out.pdf");
         PdfHtmlPrinter printer(pdf);
         const HtmlPrinter::Result result = printer.print(nullptr, page);

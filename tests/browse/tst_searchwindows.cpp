@@ -201,11 +201,11 @@ private slots:
         w->btn_searchClick();
         w->lvColumnClick(1); // groups descending: 3, 2, 2, 1
         w->btn_printClick();
-        QCOMPARE(m_printer->printedPages().last(), PrintPagePath());
-        QFile page(PrintPagePath());
+        QCOMPARE(m_printer->printedPages().last(), printPagePath());
+        QFile page(printPagePath());
         QVERIFY(page.open(QIODevice::ReadOnly));
-        QCOMPARE(page.readAll(), PrintPageBytes(w->rowFiles()));
-        QCOMPARE(PrintPageLines(w->rowFiles()).at(1), cp(QStringLiteral("1. <i>3 возрастная группа</i><br>")));
+        QCOMPARE(page.readAll(), printPageBytes(w->rowFiles()));
+        QCOMPARE(printPageLines(w->rowFiles()).at(1), cp(QStringLiteral("1. <i>3 возрастная группа</i><br>")));
         QVERIFY(m_prompter.calls.isEmpty());
     }
 
@@ -376,8 +376,8 @@ private slots:
         QCOMPARE(exported, w->rowFiles());
         QCOMPARE(heading, std::optional<QByteArray>(cp(field)));
         w->btn_printClick();
-        QCOMPARE(PrintPageLines({}, cp(field)).first(), [] {
-            QFile f(PrintPagePath());
+        QCOMPARE(printPageLines({}, cp(field)).first(), [] {
+            QFile f(printPagePath());
             f.open(QIODevice::ReadOnly);
             return f.readLine().chopped(2);
         }());

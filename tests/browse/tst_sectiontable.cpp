@@ -15,7 +15,7 @@ QByteArray cp(const QString &s)
 
 ConfigLines builtin()
 {
-    return ConfigLinesFromBytes(builtinConfigBytes());
+    return configLinesFromBytes(builtinConfigBytes());
 }
 
 QList<QByteArray> codes(const QList<SectionNode> &nodes)
@@ -43,21 +43,21 @@ private slots:
     void rootsFollowSymposiumNumbers()
     {
         const ConfigLines config = builtin();
-        SectionTables t = ParseSectionTables(config);
-        const QList<SectionNode> roots = BuildSectionTree(config, t);
+        SectionTables t = parseSectionTables(config);
+        const QList<SectionNode> roots = buildSectionTree(config, t);
         // 13 stands before 12 in the configuration; the tree goes by number; 15 is only a direction.
         QCOMPARE(codes(roots), (QList<QByteArray>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}));
         QCOMPARE(getNumbOfInd(t.symposiums, 12), 12);
         QCOMPARE(getNumbOfInd(t.symposiums, 13), 13);
         QCOMPARE(getNumbOfInd(t.symposiums, 15), 101);
-        QCOMPARE(SelectedSectionCode(t, 15, 0), QByteArray());
+        QCOMPARE(selectedSectionCode(t, 15, 0), QByteArray());
     }
 
     void nodeTexts()
     {
         const ConfigLines config = builtin();
-        SectionTables t = ParseSectionTables(config);
-        const QList<SectionNode> roots = BuildSectionTree(config, t);
+        SectionTables t = parseSectionTables(config);
+        const QList<SectionNode> roots = buildSectionTree(config, t);
         const SectionNode *s1 = root(roots, "1");
         QVERIFY(s1);
         QCOMPARE(s1->text, cp(QStringLiteral("Симпозиум 1 /Инженерные науки в техносфере настоящего и будущего/")));
@@ -73,27 +73,27 @@ private slots:
     void childrenInConfigurationOrder()
     {
         const ConfigLines config = builtin();
-        SectionTables t = ParseSectionTables(config);
-        const QList<SectionNode> roots = BuildSectionTree(config, t);
+        SectionTables t = parseSectionTables(config);
+        const QList<SectionNode> roots = buildSectionTree(config, t);
         QCOMPARE(codes(root(roots, "14")->children),
                  (QList<QByteArray>{"14.1", "14.2", "14.3", "14.4", "14.5", "14.6", "14.7", "14.8", "14.11", "14.12", "14.9", "14.10"}));
         for (const char *c : {"7", "8", "9", "10", "11", "13"})
             QVERIFY2(root(roots, c)->children.isEmpty(), c);
         // Positions lead back to codes, letters included: root 2, child 2 is 2.1.а.
-        QCOMPARE(SelectedSectionCode(t, 2, 2), cp(QStringLiteral("2.1.а")));
-        QCOMPARE(SelectedSectionCode(t, 14, 9), QByteArray("14.11"));
-        QCOMPARE(SelectedSectionCode(t, 14, 0), QByteArray("14"));
-        QCOMPARE(SelectedSectionCode(t, 7, 1), QByteArray());
+        QCOMPARE(selectedSectionCode(t, 2, 2), cp(QStringLiteral("2.1.а")));
+        QCOMPARE(selectedSectionCode(t, 14, 9), QByteArray("14.11"));
+        QCOMPARE(selectedSectionCode(t, 14, 0), QByteArray("14"));
+        QCOMPARE(selectedSectionCode(t, 7, 1), QByteArray());
     }
 
     void descriptions()
     {
-        const SectionTables t = ParseSectionTables(builtin());
-        const std::optional<Lines> d = SectionDescription(t.outer, cp(QStringLiteral("3.1.б")));
+        const SectionTables t = parseSectionTables(builtin());
+        const std::optional<Lines> d = sectionDescription(t.outer, cp(QStringLiteral("3.1.б")));
         QVERIFY(d && !d->isEmpty());
         QVERIFY(d->first().startsWith(cp(QStringLiteral("Теоретические вопросы математики"))));
-        QVERIFY(!SectionDescription(t.outer, "3"));
-        QVERIFY(!SectionDescription(t.outer, QByteArray()));
+        QVERIFY(!sectionDescription(t.outer, "3"));
+        QVERIFY(!sectionDescription(t.outer, QByteArray()));
     }
 
     void covered_data()
@@ -128,9 +128,9 @@ private slots:
         for (int k = 1; k <= 105; ++k)
             text += "[5." + QByteArray::number(k) + "]s" + QByteArray::number(k) + "\r\n";
         text += "[/sections]\r\n[/symposyoms]\r\n";
-        const ConfigLines config = ConfigLinesFromBytes(text);
-        SectionTables t = ParseSectionTables(config);
-        const QList<SectionNode> roots = BuildSectionTree(config, t);
+        const ConfigLines config = configLinesFromBytes(text);
+        SectionTables t = parseSectionTables(config);
+        const QList<SectionNode> roots = buildSectionTree(config, t);
         QCOMPARE(codes(roots), (QList<QByteArray>{"5", "100"}));
         QCOMPARE(roots[0].text, cp(QStringLiteral("Симпозиум 5 /Five/")));
         // A symposium keeps at most 100 sections; the rest are passed over.
@@ -140,14 +140,14 @@ private slots:
         QCOMPARE(CoveredSections(config, "5").size(), 101);
         QCOMPARE(CoveredSections(config, "0"), QList<QByteArray>{});
         QCOMPARE(CoveredSections(config, "101.1"), QList<QByteArray>{});
-        QCOMPARE(SelectedSectionCode(t, 1, 101), QByteArray());
+        QCOMPARE(selectedSectionCode(t, 1, 101), QByteArray());
     }
 
     void configurationWithoutSymposiums()
     {
-        const ConfigLines config = ConfigLinesFromBytes("[groups]\r\n[/groups]\r\n");
-        SectionTables t = ParseSectionTables(config);
-        QVERIFY(BuildSectionTree(config, t).isEmpty());
+        const ConfigLines config = configLinesFromBytes("[groups]\r\n[/groups]\r\n");
+        SectionTables t = parseSectionTables(config);
+        QVERIFY(buildSectionTree(config, t).isEmpty());
         QCOMPARE(getNumbOfInd(t.symposiums, 1), 101);
         QVERIFY(CoveredSections(config, "1").isEmpty());
     }

@@ -247,8 +247,8 @@ private slots:
         QCOMPARE(m_launcher.calls[0].argument, g(2, 4));
         QCOMPARE(readFile(g(3, 4)), workBytes(moved));
         QVERIFY(!QFileInfo::exists(g(2, 4)));
-        QCOMPARE(GroupListFiles(m_base, 2), QStringList{g(2, 1)});
-        QCOMPARE(GroupListRows(config, m_base, 3).size(), 1);
+        QCOMPARE(groupListFiles(m_base, 2), QStringList{g(2, 1)});
+        QCOMPARE(groupListRows(config, m_base, 3).size(), 1);
     }
 
     void editIntoAFolderHoldingTheSameName()

@@ -88,7 +88,7 @@ private slots:
         w.section = "2.1." + cp("а");
         w.attachment = QByteArray(300, 'z');
         writeWork(path, w);
-        const std::optional<WorkRow> r = ReadWorkRow(m_config, path);
+        const std::optional<WorkRow> r = readWorkRow(m_config, path);
         QVERIFY(r);
         QCOMPARE(r->group, QByteArray("2"));
         QCOMPARE(r->section, "(2.1." + cp("а") + ") " + cp("Астрономия"));
@@ -101,14 +101,14 @@ private slots:
     {
         const QString path = m_tmp.path() + "/bare.ldx";
         writeFile(path, "[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[a1]\r\nSMITH\r\n[/a1]\r\n[/data]\r\n[/w]\r\n");
-        const std::optional<WorkRow> r = ReadWorkRow(m_config, path);
+        const std::optional<WorkRow> r = readWorkRow(m_config, path);
         QVERIFY(r);
         QCOMPARE(r->group, QByteArray());
         QCOMPARE(r->section, QByteArray());
         QCOMPARE(r->participant, QByteArray("SMITH"));
         QCOMPARE(r->work, QByteArray());
         writeFile(path, schoolBytes());
-        QVERIFY(!ReadWorkRow(m_config, path));
+        QVERIFY(!readWorkRow(m_config, path));
     }
 
     void groupListReadsGroupFoldersOnly()
@@ -128,12 +128,12 @@ private slots:
                 p << r.path;
             return p;
         };
-        QCOMPARE(paths(GroupListRows(m_config, base, 2)),
+        QCOMPARE(paths(groupListRows(m_config, base, 2)),
                  (QStringList{base + "2/LumoDataFile(1).ldx", base + "2/LumoDataFile(2).ldx"}));
-        QCOMPARE(paths(GroupListRows(m_config, base, 0)),
+        QCOMPARE(paths(groupListRows(m_config, base, 0)),
                  (QStringList{base + "10/LumoDataFile(1).ldx", base + "2/LumoDataFile(1).ldx",
                               base + "2/LumoDataFile(2).ldx", base + "extra/x.ldx"}));
-        QVERIFY(GroupListRows(m_config, base, 7).isEmpty());
+        QVERIFY(groupListRows(m_config, base, 7).isEmpty());
     }
 
     void findNextParticipant_data()

@@ -24,7 +24,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_base = m_dir.path() + QStringLiteral("/base/");
-        m_config = ConfigLinesFromBytes(builtinConfigBytes());
+        m_config = configLinesFromBytes(builtinConfigBytes());
         WorkSpec a;
         a.group = QStringLiteral("1");
         a.section = QStringLiteral("1.1");
@@ -73,11 +73,12 @@ private slots:
 
     void candidates()
     {
-        QCOMPARE(names(CandidateWorks(m_base, 0), m_base),
-                 (QStringList{"1/LumoDataFile(1).ldx", "2/LumoDataFile(1).ldx", "direct.ldx", "x/deep/work.ldx", "x/odd.ldx"}));
+        QCOMPARE(names(candidateWorks(m_base, 0), m_base),
+                 (QStringList{"1/LumoDataFile(1).ldx", "2/LumoDataFile(1).ldx", "direct.ldx", "x/deep/work.ldx",
+                              "x/odd.ldx"}));
         // A group line that is no whole number leaves the work out once a group is chosen.
-        QCOMPARE(names(CandidateWorks(m_base, 2), m_base), (QStringList{"2/LumoDataFile(1).ldx", "x/deep/work.ldx"}));
-        QCOMPARE(names(CandidateWorks(m_base, 4), m_base), QStringList{});
+        QCOMPARE(names(candidateWorks(m_base, 2), m_base), (QStringList{"2/LumoDataFile(1).ldx", "x/deep/work.ldx"}));
+        QCOMPARE(names(candidateWorks(m_base, 4), m_base), QStringList{});
     }
 
     void searchWorks_data()
@@ -137,8 +138,9 @@ private slots:
     void rows()
     {
         const QLocale ru(QLocale::Russian, QLocale::Russia);
-        const QList<SearchRow> rows = SearchListRows(
-            m_config, m_base, {path("1/LumoDataFile(1).ldx"), m_base + QStringLiteral("info.ldx"), path("x/deep/work.ldx")}, ru);
+        const QList<SearchRow> rows = searchListRows(
+            m_config, m_base,
+            {path("1/LumoDataFile(1).ldx"), m_base + QStringLiteral("info.ldx"), path("x/deep/work.ldx")}, ru);
         QCOMPARE(rows.size(), 2); // info.ldx holds no work
         QCOMPARE(listCell(rows[0], 0), cp(QStringLiteral("(1.1) Современные физико-технические системы")));
         QCOMPARE(listCell(rows[0], 1), QByteArray("1"));
@@ -173,7 +175,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, expected);
-        QCOMPARE(NormaliseSearchText(text), expected);
+        QCOMPARE(normaliseSearchText(text), expected);
     }
 };
 

@@ -101,10 +101,10 @@ private slots:
     // The rows of each work in list order, one per author, every column in place.
     void rowsOfTheWorks()
     {
-        const QList<TableRow> rows = WorkTableRows(
-            m_config, m_base,
-            {m_base + "3/LumoDataFile(2).ldx", m_base + "3/LumoDataFile(3).ldx", m_base + "2/LumoDataFile(1).ldx",
-             m_base + "3/LumoDataFile(1).ldx"});
+        const QList<TableRow> rows =
+            workTableRows(m_config, m_base,
+                          {m_base + "3/LumoDataFile(2).ldx", m_base + "3/LumoDataFile(3).ldx",
+                           m_base + "2/LumoDataFile(1).ldx", m_base + "3/LumoDataFile(1).ldx"});
         QCOMPARE(rows.size(), 4);
         QCOMPARE(toList(rows[0]), (QStringList{"3", "1.2", caption("1.2"), "Робот", "ПЕТРОВ", "Олег", "Олегович", "", "",
                                                "", "", "", cp1251::toUnicode(NominationText(m_base, m_base + "3/LumoDataFile(2).ldx")),
@@ -137,7 +137,7 @@ private slots:
 
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(prompter.texts("saveFile").size(), 1);
-        QVERIFY(prompter.texts("saveFile")[0].endsWith("/" + DefaultTableName(QDate::currentDate())));
+        QVERIFY(prompter.texts("saveFile")[0].endsWith("/" + defaultTableName(QDate::currentDate())));
         QVERIFY(prompter.texts("saveFile")[0].contains("|*.xlsx|") && prompter.texts("saveFile")[0].contains("|*.csv|"));
         QCOMPARE(QDir(m_tmp->path()).entryList({"*.xlsx"}), QStringList());
 
@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(prompter.texts("error"), QStringList());
         const QByteArray xlsx = readFile(out);
         const QList<QStringList> sheet = readSheet(xlsx, kTableColumns);
-        QList<QStringList> expected{toList(WorkTableHeader())};
-        for (const TableRow &r : WorkTableRows(m_config, m_base, page.rowFiles()))
+        QList<QStringList> expected{toList(workTableHeader())};
+        for (const TableRow &r : workTableRows(m_config, m_base, page.rowFiles()))
             expected << toList(r);
         QCOMPARE(sheet, expected);
         QCOMPARE(sheet.size(), 5);
@@ -166,7 +166,7 @@ private slots:
         prompter.saveNames.enqueue(out);
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(readSheet(readFile(out), kTableColumns).mid(1),
-                 (QList<QStringList>{toList(WorkTableRows(m_config, m_base, {page.rowFiles()[2]})[0])}));
+                 (QList<QStringList>{toList(workTableRows(m_config, m_base, {page.rowFiles()[2]})[0])}));
     }
 
     void csvFields_data()
@@ -191,10 +191,10 @@ private slots:
         TableRow row;
         row[0] = field;
         row[13] = "f";
-        const QByteArray csv = WorkTableCsv({row});
+        const QByteArray csv = workTableCsv({row});
         QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
         const QString text = QString::fromUtf8(csv.mid(3));
-        QVERIFY(text.startsWith(QStringList(WorkTableHeader().begin(), WorkTableHeader().end()).join(';') + "\r\n"));
+        QVERIFY(text.startsWith(QStringList(workTableHeader().begin(), workTableHeader().end()).join(';') + "\r\n"));
         QVERIFY(text.endsWith("\r\n" + written + ";;;;;;;;;;;;;f\r\n"));
     }
 
@@ -204,11 +204,12 @@ private slots:
         const QString soffice = QStandardPaths::findExecutable("soffice");
         if (soffice.isEmpty())
             QSKIP("LibreOffice is not installed");
-        QList<TableRow> rows = WorkTableRows(m_config, m_base, {m_base + "2/LumoDataFile(1).ldx", m_base + "3/LumoDataFile(1).ldx"});
+        QList<TableRow> rows =
+            workTableRows(m_config, m_base, {m_base + "2/LumoDataFile(1).ldx", m_base + "3/LumoDataFile(1).ldx"});
         rows[0][12] = "II (7,5) + ДМЖ";
         rows[1][3] = "Строка 1\nстрока 2";
         const QString csv = m_tmp->path() + "/t.csv";
-        WriteWorkTable(rows, csv);
+        writeWorkTable(rows, csv);
         // Every column as text, as the coordinator picks it in the import dialog.
         QStringList columns;
         for (int c = 1; c <= kTableColumns; ++c)
@@ -220,7 +221,7 @@ private slots:
         QVERIFY(p.waitForFinished(120000));
         const QByteArray xlsx = readFile(m_tmp->path() + "/out/t.xlsx");
         QVERIFY2(!xlsx.isEmpty(), p.readAllStandardError().constData());
-        QList<QStringList> expected{toList(WorkTableHeader())};
+        QList<QStringList> expected{toList(workTableHeader())};
         for (const TableRow &r : rows)
             expected << toList(r);
         QCOMPARE(readSheet(xlsx, kTableColumns), expected);

@@ -62,14 +62,14 @@ class TestWorkThreads : public QObject
     {
         const QByteArray text = cp(QStringLiteral("о в"));
         QList<QByteArray> out;
-        out << flat(SearchWorkRows(m_config, m_base, text, 0)) << "--";
-        out << flat(SearchWorkRows(m_config, m_base, text, 2)) << "--";
-        out << flat(SectionWorkRows(m_config, m_base, "1", 0)) << "--";
-        out << flat(GroupListRows(m_config, m_base, 0)) << "--";
-        out << flat(SearchListRows(m_config, m_base, m_works)) << "--";
+        out << flat(searchWorkRows(m_config, m_base, text, 0)) << "--";
+        out << flat(searchWorkRows(m_config, m_base, text, 2)) << "--";
+        out << flat(sectionWorkRows(m_config, m_base, "1", 0)) << "--";
+        out << flat(groupListRows(m_config, m_base, 0)) << "--";
+        out << flat(searchListRows(m_config, m_base, m_works)) << "--";
         out << SearchWorks(m_base, text, 0).join(QLatin1Char('\n')).toUtf8() << "--";
-        out << CandidateWorks(m_base, 3).join(QLatin1Char('\n')).toUtf8() << "--";
-        out << PrintPageBytes(m_works.mid(0, 50), std::nullopt);
+        out << candidateWorks(m_base, 3).join(QLatin1Char('\n')).toUtf8() << "--";
+        out << printPageBytes(m_works.mid(0, 50), std::nullopt);
         return out;
     }
 
@@ -78,8 +78,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_base = m_dir.path() + QStringLiteral("/base/");
-        m_config = ConfigLinesFromBytes(builtinConfigBytes());
-        m_works = GenerateBase(m_base, m_config, 300, 1, 11);
+        m_config = configLinesFromBytes(builtinConfigBytes());
+        m_works = generateBase(m_base, m_config, 300, 1, 11);
         QCOMPARE(m_works.size(), 300);
         // Files a list meets that are no works, or only nearly.
         writeFile(m_base + QStringLiteral("1/empty.ldx"), QByteArray());
@@ -111,10 +111,10 @@ private slots:
     void rowsOfOnePassEqualRowsOfTheFoundFiles()
     {
         const QByteArray text = cp(QStringLiteral("о в"));
-        QCOMPARE(flat(SearchWorkRows(m_config, m_base, text, 0)),
-                 flat(SearchListRows(m_config, m_base, SearchWorks(m_base, text, 0))));
-        QCOMPARE(flat(SectionWorkRows(m_config, m_base, "1", 0)),
-                 flat(SearchListRows(m_config, m_base, WorksOfSection(m_config, m_base, "1", 0))));
+        QCOMPARE(flat(searchWorkRows(m_config, m_base, text, 0)),
+                 flat(searchListRows(m_config, m_base, SearchWorks(m_base, text, 0))));
+        QCOMPARE(flat(sectionWorkRows(m_config, m_base, "1", 0)),
+                 flat(searchListRows(m_config, m_base, WorksOfSection(m_config, m_base, "1", 0))));
     }
 
     void unreadableFileFailsAsInOneThread()
@@ -123,7 +123,7 @@ private slots:
         // listing order, whatever thread met it first.
         QTemporaryDir dir;
         const QString base = dir.path() + QStringLiteral("/base/");
-        GenerateBase(base, m_config, 40, 1, 5);
+        generateBase(base, m_config, 40, 1, 5);
         QFile probe(QStringLiteral("/proc/self/mem"));
         if (!probe.open(QIODevice::ReadOnly) || probe.read(1).size() == 1)
             QSKIP("no file here that opens but cannot be read");
@@ -134,7 +134,7 @@ private slots:
         for (const int n : {1, 6}) {
             const Threads t(n);
             try {
-                SearchWorkRows(m_config, base, text, 0);
+                searchWorkRows(m_config, base, text, 0);
                 QFAIL("the search read an unreadable file");
             } catch (const IoError &e) {
                 messages << e.message();

@@ -195,8 +195,8 @@ private slots:
             sections << cp(l);
         QCOMPARE(symposiums.size(), 14);
         QCOMPARE(sections.size(), 50);
-        QCOMPARE(SymposiumPart(m_builtin, "symposyoms"), std::optional<Lines>(symposiums));
-        QCOMPARE(SymposiumPart(m_builtin, "sections"), std::optional<Lines>(sections));
+        QCOMPARE(symposiumPart(m_builtin, "symposyoms"), std::optional<Lines>(symposiums));
+        QCOMPARE(symposiumPart(m_builtin, "sections"), std::optional<Lines>(sections));
         // The outer container opens with the inner list.
         QCOMPARE(m_builtin.at(0), QByteArray("[symposyoms]"));
         QCOMPARE(m_builtin.at(1), QByteArray("[symposyoms]"));
@@ -205,7 +205,7 @@ private slots:
 
     void builtinDescriptions()
     {
-        const std::optional<Lines> descriptions = SymposiumPart(m_builtin, "descriptions");
+        const std::optional<Lines> descriptions = symposiumPart(m_builtin, "descriptions");
         QVERIFY(descriptions.has_value());
         QList<QByteArray> codes;
         for (const char *c : kDescribed) {
@@ -218,20 +218,20 @@ private slots:
 
     void builtinThemesTeachersDirections()
     {
-        const std::optional<Lines> themes = SymposiumPart(m_builtin, "standart_theme");
+        const std::optional<Lines> themes = symposiumPart(m_builtin, "standart_theme");
         QVERIFY(themes.has_value());
         QCOMPARE(topLevelTags(*themes), (QList<QByteArray>{"7", "8", "9"}));
         QCOMPARE(ReadTag(*themes, "7"), std::optional<Lines>(cpLines({"Конкурс изобретательных"})));
         QCOMPARE(ReadTag(*themes, "8"), std::optional<Lines>(cpLines({"Конкурс интеллектуалов"})));
         QCOMPARE(ReadTag(*themes, "9"), std::optional<Lines>(cpLines({"Конкурс эрудитов-знатоков"})));
 
-        QCOMPARE(SymposiumPart(m_builtin, "noteacher"), std::optional<Lines>(Lines{}));
+        QCOMPARE(symposiumPart(m_builtin, "noteacher"), std::optional<Lines>(Lines{}));
 
         Lines direction = {"12", "12.1", "12.2", "12.3", "14"};
         for (int i = 1; i <= 12; ++i)
             direction << "14." + QByteArray::number(i);
         direction << "15";
-        QCOMPARE(SymposiumPart(m_builtin, "direction"), std::optional<Lines>(direction));
+        QCOMPARE(symposiumPart(m_builtin, "direction"), std::optional<Lines>(direction));
     }
 
     void builtinGroups_data()
@@ -289,7 +289,7 @@ private slots:
     void groupChoicesStopAtFirstGap()
     {
         // group3 is missing: group4 is never reached. group2 has no description line.
-        const Lines choices = GroupChoices(ConfigLinesFromBytes(kSmallConfig));
+        const Lines choices = GroupChoices(configLinesFromBytes(kSmallConfig));
         QCOMPARE(choices.size(), 3);
         QCOMPARE(choices[1], QByteArray("G1;D1"));
         QCOMPARE(choices[2], QByteArray("G2;"));
@@ -301,11 +301,11 @@ private slots:
                                 "[group2]\r\n[caption]\r\n[/caption]\r\n[/group2]\r\n"
                                 "[group3]\r\n[caption]\r\nG3\r\n[/caption]\r\n[description]\r\nD3\r\n[/description]\r\n[/group3]\r\n"
                                 "[/groups]\r\n";
-        const Lines choices = GroupChoices(ConfigLinesFromBytes(text));
+        const Lines choices = GroupChoices(configLinesFromBytes(text));
         QCOMPARE(choices.size(), 2);
         QCOMPARE(choices[1], QByteArray("G3;D3"));
         // Without any groups only the entry for all groups is left.
-        QCOMPARE(GroupChoices(ConfigLinesFromBytes("[symposyoms]\r\n[/symposyoms]\r\n")).size(), 1);
+        QCOMPARE(GroupChoices(configLinesFromBytes("[symposyoms]\r\n[/symposyoms]\r\n")).size(), 1);
     }
 
     void sectionCaption_data()
@@ -339,11 +339,12 @@ private slots:
     void sectionCaptionOfPaddedLine()
     {
         // The line is matched with its blanks ignored; the caption keeps what follows "]".
-        const ConfigLines small = ConfigLinesFromBytes(kSmallConfig);
+        const ConfigLines small = configLinesFromBytes(kSmallConfig);
         QCOMPARE(SectionCaption(small, "1.2"), QByteArray("  Padded"));
         QCOMPARE(SectionCaption(small, "2"), QByteArray("Two "));
         // The groups' own "sections" lists lie outside the container and are not searched.
-        QCOMPARE(SectionCaption(ConfigLinesFromBytes("[groups]\r\n[sections]\r\n[1.1]X\r\n[/sections]\r\n[/groups]\r\n"), "1.1"),
+        QCOMPARE(SectionCaption(
+                     configLinesFromBytes("[groups]\r\n[sections]\r\n[1.1]X\r\n[/sections]\r\n[/groups]\r\n"), "1.1"),
                  QByteArray());
     }
 
@@ -373,11 +374,11 @@ private slots:
 
     void directionIgnoresLetterCase()
     {
-        const ConfigLines small = ConfigLinesFromBytes(kSmallConfig);
-        QVERIFY(IsDirection(small, "2"));
-        QVERIFY(IsDirection(small, "2.1.\xE0"));  // а against the line 2.1.А
-        QVERIFY(!IsDirection(small, "1"));
-        QVERIFY(!IsDirection(small, " 2"));       // a whole-line comparison
+        const ConfigLines small = configLinesFromBytes(kSmallConfig);
+        QVERIFY(isDirection(small, "2"));
+        QVERIFY(isDirection(small, "2.1.\xE0"));  // а against the line 2.1.А
+        QVERIFY(!isDirection(small, "1"));
+        QVERIFY(!isDirection(small, " 2"));       // a whole-line comparison
         QCOMPARE(SectionHeading(small, "2.1.\xE0", true), QByteArray("Cyr"));
         QCOMPARE(SectionHeading(small, "1.1", true), QByteArray("(1.1) Sect one"));
     }
@@ -387,7 +388,7 @@ private slots:
         writeConfigTxt(kSmallConfig);
         const std::optional<ConfigLines> loaded = LoadConfig();
         QVERIFY(loaded.has_value());
-        QCOMPARE(*loaded, ConfigLinesFromBytes(kSmallConfig));
+        QCOMPARE(*loaded, configLinesFromBytes(kSmallConfig));
         QCOMPARE(currentConfigBytes(), QByteArray(kSmallConfig));
         QCOMPARE(GroupChoices(*loaded).size(), 3);
         // An edit reaches the next load.
@@ -452,7 +453,7 @@ private slots:
         writeConfigTxt(bytes);
         QCOMPARE(configDamageMessage(), message);
         // Loaded as before all the same.
-        QCOMPARE(LoadConfig(), std::optional<ConfigLines>(ConfigLinesFromBytes(bytes)));
+        QCOMPARE(LoadConfig(), std::optional<ConfigLines>(configLinesFromBytes(bytes)));
         QFile::remove(kConfigFileName);
         QCOMPARE(configDamageMessage(), QString()); // the built-in copy is sound
     }

@@ -23,11 +23,11 @@ private slots:
     {
         // The user's data folder goes to a test location, never into the real home.
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(UserDataFolder().contains(QStringLiteral("qttest")));
+        QVERIFY(userDataFolder().contains(QStringLiteral("qttest")));
     }
     void cleanup()
     {
-        SetDataFallbackFolder(QString());
+        setDataFallbackFolder(QString());
         QDir::setCurrent(m_dir.path());
     }
 
@@ -35,7 +35,7 @@ private slots:
     {
         const QString folder = m_dir.path() + QStringLiteral("/stick");
         QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(ChooseProgramFolder(folder), folder + QLatin1Char('/'));
+        QCOMPARE(chooseProgramFolder(folder), folder + QLatin1Char('/'));
     }
 
     void installedProgramKeepsItsDataInTheUserFolder_data()
@@ -53,9 +53,9 @@ private slots:
     void installedProgramKeepsItsDataInTheUserFolder()
     {
         QFETCH(QString, folder);
-        QDir(UserDataFolder()).removeRecursively();
-        QCOMPARE(ChooseProgramFolder(folder), UserDataFolder());
-        QVERIFY2(QFileInfo(UserDataFolder()).isDir(), "the data folder is made");
+        QDir(userDataFolder()).removeRecursively();
+        QCOMPARE(chooseProgramFolder(folder), userDataFolder());
+        QVERIFY2(QFileInfo(userDataFolder()).isDir(), "the data folder is made");
     }
 
     // Installed: the working directory first, then the data folder; a new file goes to the data folder.
@@ -65,15 +65,15 @@ private slots:
         const QString data = m_dir.path() + QStringLiteral("/data/");
         QVERIFY(QDir().mkpath(work) && QDir().mkpath(data));
         QVERIFY(QDir::setCurrent(work));
-        QCOMPARE(DataFilePath(kTemplatesFileName), kTemplatesFileName);
+        QCOMPARE(dataFilePath(kTemplatesFileName), kTemplatesFileName);
 
-        SetDataFallbackFolder(data);
-        QCOMPARE(DataFilePath(kTemplatesFileName), data + kTemplatesFileName);
+        setDataFallbackFolder(data);
+        QCOMPARE(dataFilePath(kTemplatesFileName), data + kTemplatesFileName);
         writeFile(data + kConfigFileName, "from the data folder\r\n");
         QCOMPARE(currentConfigBytes(), QByteArray("from the data folder\r\n"));
         writeFile(kConfigFileName, "from the working directory\r\n");
         QCOMPARE(currentConfigBytes(), QByteArray("from the working directory\r\n"));
-        QCOMPARE(DataFilePath(kConfigFileName), kConfigFileName);
+        QCOMPARE(dataFilePath(kConfigFileName), kConfigFileName);
     }
 };
 

@@ -210,7 +210,7 @@ private slots:
         QVERIFY(WriteModule(ModuleKind::Entry, target));
         // A config.txt that appears later does not reach the module.
         QVERIFY(writeAll(kConfigFileName, kNoGroup3));
-        QCOMPARE(groupsPrintedBy(target), utf8Entries(GroupChoices(ConfigLinesFromBytes(builtinConfigBytes()))));
+        QCOMPARE(groupsPrintedBy(target), utf8Entries(GroupChoices(configLinesFromBytes(builtinConfigBytes()))));
         QCOMPARE(groupsPrintedBy(target).size(), 5);
     }
 

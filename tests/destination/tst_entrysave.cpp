@@ -46,7 +46,7 @@ private slots:
             shown << d.objectName();
             return qobject_cast<TfrmChoosePath *>(&d) ? answer(d) : int(QDialog::Rejected);
         };
-        TfrmMain window(services, ConfigLinesFromBytes(builtinConfigBytes()), work);
+        TfrmMain window(services, configLinesFromBytes(builtinConfigBytes()), work);
         window.FormActivate();
         prompter.answers.enqueue(false); // not into the previous file
 

@@ -77,7 +77,7 @@ private slots:
         generate(*d, pickFolder(tmp(QStringLiteral("out"))));
         QVERIFY(carriesCurrentConfig(target));
         QVERIFY(QFileInfo(target).isExecutable());
-        QCOMPARE(readFile(tmp(QStringLiteral("out/Signup.html"))), FormPage(currentConfigBytes()));
+        QCOMPARE(readFile(tmp(QStringLiteral("out/Signup.html"))), formPage(currentConfigBytes()));
         QVERIFY(m_prompter.calls.isEmpty());
     }
 

@@ -141,7 +141,7 @@ private slots:
         answerTemplates(QStringLiteral("<название>"), "btn_pdf");
         ExportToWord(*m_services, *m_templates, {m_works[1]}, std::nullopt);
         QCOMPARE(m_prompter->texts("saveFile").size(), 1);
-        QVERIFY(m_prompter->texts("saveFile")[0].endsWith(DefaultPdfPath(QDate::currentDate())));
+        QVERIFY(m_prompter->texts("saveFile")[0].endsWith(defaultPdfPath(QDate::currentDate())));
         QVERIFY(!QFileInfo::exists(pdf));
 
         m_prompter->saveNames.enqueue(pdf);

@@ -311,7 +311,7 @@ void TestRenderWork::manyWorksAsOneByOne()
     RecordingWordProcessor ahead;
     QString aheadError;
     try {
-        RenderWorks(files, text, ahead);
+        renderWorks(files, text, ahead);
     } catch (const IoError &e) {
         aheadError = e.message();
     }

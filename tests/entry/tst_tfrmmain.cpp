@@ -48,7 +48,7 @@ const QString kSavedForHandOver =
 namespace {
 
 QByteArray cp(const QString &text) { return cp1251::fromUnicode(text).value(); }
-ConfigLines builtinConfig() { return ConfigLinesFromBytes(builtinConfigBytes()); }
+ConfigLines builtinConfig() { return configLinesFromBytes(builtinConfigBytes()); }
 
 // Typing as a person does, Cyrillic included (QTest::keyClicks takes Latin-1 only).
 void typeText(QWidget *w, const QString &text)
@@ -179,7 +179,7 @@ QString writeSampleWork(const QString &folder, const QByteArray &document)
                                     cp(QStringLiteral("учитель химии")), "", ""});
     r.attachments.append({QStringLiteral("Отчёт.doc"), folder});
     const QString path = folder + QStringLiteral("/work.ldx");
-    WriteWorkFile(path, r);
+    writeWorkFile(path, r);
     return path;
 }
 
@@ -513,9 +513,9 @@ private slots:
         QCOMPARE(authors[0][6], cp(QStringLiteral("МОУ школа")));
         QCOMPARE(authors[0][7], cp(QStringLiteral("9 класс")));
         QCOMPARE(reader.supervisors().size(), 1);
-        const TagRange f1 = FindAttachment(target, cp(QStringLiteral("Работа.doc")));
+        const TagRange f1 = findAttachment(target, cp(QStringLiteral("Работа.doc")));
         QVERIFY(f1.found());
-        QCOMPARE(DecodeAttachment(target, f1).value(), document);
+        QCOMPARE(decodeAttachment(target, f1).value(), document);
         QVERIFY(h.launcher.calls.isEmpty());
     }
 
@@ -598,9 +598,10 @@ private slots:
         QCOMPARE(test::readFile(path), before);
         const QString written = out.filePath(QStringLiteral("LumoDataFile(2).ldx"));
         QVERIFY(QFileInfo::exists(written));
-        QCOMPARE(AttachmentNames(written), (Lines{cp(QStringLiteral("Отчёт.doc")), "extra.txt"}));
-        QCOMPARE(DecodeAttachment(written, FindAttachment(written, cp(QStringLiteral("Отчёт.doc")))).value(), QByteArray(128, 'k'));
-        QCOMPARE(DecodeAttachment(written, FindAttachment(written, "extra.txt")).value(), QByteArray("extra"));
+        QCOMPARE(attachmentNames(written), (Lines{cp(QStringLiteral("Отчёт.doc")), "extra.txt"}));
+        QCOMPARE(decodeAttachment(written, findAttachment(written, cp(QStringLiteral("Отчёт.doc")))).value(),
+                 QByteArray(128, 'k'));
+        QCOMPARE(decodeAttachment(written, findAttachment(written, "extra.txt")).value(), QByteArray("extra"));
         QCOMPARE(h.prompter.texts(QStringLiteral("information")), QStringList()); // success is not announced
     }
 
@@ -716,7 +717,7 @@ private slots:
         // At the program's end the copy opened goes; the one saved by the user stays.
         const QString opened = h.launcher.calls[0].path;
         QVERIFY(QFileInfo::exists(opened));
-        RemoveFilesLeftForExit();
+        removeFilesLeftForExit();
         QVERIFY(!QFileInfo::exists(opened));
         QVERIFY(QFileInfo::exists(target.filePath(QStringLiteral("Отчёт.doc"))));
 

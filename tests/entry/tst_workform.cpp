@@ -16,7 +16,7 @@ namespace {
 
 QByteArray cp(const QString &text) { return cp1251::fromUnicode(text).value(); }
 
-ConfigLines builtinConfig() { return ConfigLinesFromBytes(builtinConfigBytes()); }
+ConfigLines builtinConfig() { return configLinesFromBytes(builtinConfigBytes()); }
 ConfigLines noTeacherConfig() { return readFileLines(QStringLiteral(LUMO_TEST_DATA "/entry/noteacher-config.txt")); }
 
 QList<QByteArray> rootCodes(const GroupSections &s)
@@ -114,7 +114,7 @@ private slots:
     {
         QFETCH(QByteArray, code);
         QFETCH(QString, text);
-        QCOMPARE(cp1251::toUnicode(SectionFieldText(builtinConfig(), code)), text);
+        QCOMPARE(cp1251::toUnicode(lumo::sectionFieldText(builtinConfig(), code)), text);
     }
 
     void noTeacherSectionDropsSupervisors()

@@ -47,7 +47,7 @@ class TestBrowserExport : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    ConfigLines m_config = ConfigLinesFromBytes(currentConfigBytes());
+    ConfigLines m_config = configLinesFromBytes(currentConfigBytes());
 
     QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
 
@@ -62,7 +62,7 @@ class TestBrowserExport : public QObject
         r.authors = {a};
         r.supervisors = supervisors;
         r.attachments = files;
-        WriteWorkFile(path(name), r);
+        writeWorkFile(path(name), r);
         return path(name);
     }
 
@@ -108,9 +108,13 @@ private slots:
 
         const QString out = path(QStringLiteral("export"));
         QDir().mkpath(out);
-        const QStringList written = WriteBrowserExport(
-            out, {{a, QStringLiteral("a.ldx")}, {path(QStringLiteral("school.ldx")), QStringLiteral("school.ldx")},
-                  {b, QStringLiteral("b.ldx")}, {c, QStringLiteral("c.ldx")}}, m_config);
+        const QStringList written =
+            writeBrowserExport(out,
+                               {{a, QStringLiteral("a.ldx")},
+                                {path(QStringLiteral("school.ldx")), QStringLiteral("school.ldx")},
+                                {b, QStringLiteral("b.ldx")},
+                                {c, QStringLiteral("c.ldx")}},
+                               m_config);
         QCOMPARE(written, (QStringList{QStringLiteral("documents/1/Отчёт 1.doc"), QStringLiteral("documents/1/b.doc"),
                                        QStringLiteral("works.js"), QStringLiteral("index.html")}));
         QCOMPARE(test::readFile(out + QStringLiteral("/documents/1/Отчёт 1.doc")), report);

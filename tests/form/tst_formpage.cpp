@@ -18,7 +18,7 @@ private slots:
         QFile builtin(QStringLiteral(LUMO_TEST_DATA "/../../resources/config.txt"));
         QVERIFY(builtin.open(QIODevice::ReadOnly));
         const QByteArray config = builtin.readAll().replace("[1.1]", "[1.1]</script><b>");
-        const QByteArray page = FormPage(config);
+        const QByteArray page = formPage(config);
         QVERIFY(page.contains("<\\/script><b>"));
         QVERIFY(page.contains("\"config\":\"" + config.toBase64() + "\""));
         QCOMPARE(page.count("</script>"), 1);

@@ -234,10 +234,10 @@ private slots:
                 QVERIFY2(text(r.err).contains(QStringLiteral("Не удаётся")) && text(r.err).contains(filed), r.err.constData());
         }
         {
-            const ViewerStart start = ChooseViewerStart({filed}, m_root + QStringLiteral("prog/"));
+            const ViewerStart start = chooseViewerStart({filed}, m_root + QStringLiteral("prog/"));
             if (start.window == ViewerWindow::Work) {
                 // The viewer goes by the level line alone: a cut-off work still shows what it holds.
-                const bool shows = IsWorkLevel(filed);
+                const bool shows = isWorkLevelFile(filed);
                 TfrmViewChild w(m_services, m_root + QStringLiteral("viewer-tmp"));
                 QCOMPARE(w.LoadFile(filed), shows);
                 QCOMPARE(m_prompter.texts("error"), shows ? QStringList() : QStringList{QStringLiteral("Неверный формат файла")});

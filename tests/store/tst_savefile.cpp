@@ -98,7 +98,7 @@ struct Base
     {
         QDir().mkpath(dir + QStringLiteral("/1"));
         writeSchoolFile(target(QStringLiteral("info.ldx")), schoolData("old"));
-        WriteWorkFile(work(), workRecord('w', 1000));
+        writeWorkFile(work(), workRecord('w', 1000));
         QByteArray comments;
         for (int i = 0; i < size / 40; ++i)
             comments += QByteArray::number(i).rightJustified(32, '0') + "=1;1;0\r\n";
@@ -120,7 +120,7 @@ struct Base
             templates.load();
             templates.save(0, QByteArray(size, fill));
         } else if (kind == QLatin1String("work file")) {
-            WriteWorkFile(work(), workRecord(fill, size));
+            writeWorkFile(work(), workRecord(fill, size));
         } else if (!CopyWorkFile(version ? work() : target(QStringLiteral("info.ldx")), target(kind))) {
             throw IoError::cannotWrite(target(kind));
         }
@@ -244,7 +244,7 @@ private slots:
         } else if (kind == QLatin1String("work file")) {
             expect([&] { FindTag(path, kWholeText, "w"); });
             expect([&] { ContentKey(path); });
-            QVERIFY(!ReadWorkHeadline(path)); // none, as for a file that is not there
+            QVERIFY(!readWorkHeadline(path)); // none, as for a file that is not there
             QVERIFY(!CopyWorkFile(path, base.target(QStringLiteral("filed copy"))));
         } else {
             const QString old = QDir::currentPath();

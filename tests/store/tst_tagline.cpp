@@ -37,7 +37,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(bool, tag);
-        QCOMPARE(ReadsAsTagLine(cp1251::fromUnicode(line).value()), tag);
+        QCOMPARE(readsAsTagLine(cp1251::fromUnicode(line).value()), tag);
     }
 };
 

@@ -108,7 +108,7 @@ private slots:
         QTemporaryDir dir;
         writeGoldenDocuments(dir.path());
         const QString target = dir.filePath("work.ldx");
-        const QStringList skipped = WriteWorkFile(target, goldenRecord(dir.path()));
+        const QStringList skipped = writeWorkFile(target, goldenRecord(dir.path()));
         QCOMPARE(skipped, QStringList({QStringLiteral("пусто.txt"), QStringLiteral("нет.doc")}));
         const QByteArray golden = readFile(QStringLiteral(LUMO_TEST_DATA "/workfile/golden.ldx"));
         QVERIFY(!golden.isEmpty());
@@ -119,7 +119,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString target = dir.filePath("w.ldx");
-        WriteWorkFile(target, minimalRecord());
+        writeWorkFile(target, minimalRecord());
         const QByteArray b = readFile(target);
         QVERIFY(b.startsWith("[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[group]\r\n1\r\n[/group]\r\n"));
         QVERIFY(b.endsWith("[/a1]\r\n[/data]\r\n[files]\r\n[/files]\r\n[/w]\r\n"));
@@ -134,11 +134,11 @@ private slots:
         writeGoldenDocuments(dir.path());
         const QString path = dir.filePath("work.ldx");
         const WorkRecord rec = goldenRecord(dir.path());
-        WriteWorkFile(path, rec);
+        writeWorkFile(path, rec);
 
         const WorkReader r(path);
         QVERIFY(r.hasW());
-        QVERIFY(IsWorkLevel(path));
+        QVERIFY(isWorkLevelFile(path));
         QCOMPARE(r.field("group"), QByteArray("2"));
         QCOMPARE(r.field("section"), rec.section);
         QCOMPARE(r.field("theme"), rec.theme);
@@ -150,14 +150,14 @@ private slots:
         QVERIFY(!HasTag(path, r.dataRange(), "a2"));
         QCOMPARE(r.firstAuthorName(), cp("ИВАНОВ Иван Иванович"));
 
-        QCOMPARE(AttachmentNames(path), Lines({"a.bin", cp("отчёт.doc")}));
-        QCOMPARE(DecodeAttachment(path, FindAttachment(path, "A.BIN")), std::optional<QByteArray>(bytes127()));
-        const TagRange second = FindAttachment(path, cp("отчёт.doc"));
-        QCOMPARE(DecodeAttachment(path, second), std::optional<QByteArray>(bytes128()));
-        QCOMPARE(FindAttachment(path, cp("пусто.txt")), TagRange());
+        QCOMPARE(attachmentNames(path), Lines({"a.bin", cp("отчёт.doc")}));
+        QCOMPARE(decodeAttachment(path, findAttachment(path, "A.BIN")), std::optional<QByteArray>(bytes127()));
+        const TagRange second = findAttachment(path, cp("отчёт.doc"));
+        QCOMPARE(decodeAttachment(path, second), std::optional<QByteArray>(bytes128()));
+        QCOMPARE(findAttachment(path, cp("пусто.txt")), TagRange());
 
         const QString out = dir.filePath("extracted.doc");
-        QVERIFY(ExtractAttachment(path, second, out));
+        QVERIFY(extractAttachment(path, second, out));
         QCOMPARE(readFile(out), bytes128());
     }
 
@@ -165,19 +165,19 @@ private slots:
     {
         QTemporaryDir dir;
         const QString golden = QStringLiteral(LUMO_TEST_DATA "/workfile/golden.ldx");
-        const std::optional<WorkRecord> loaded = LoadWorkRecord(golden);
+        const std::optional<WorkRecord> loaded = loadWorkRecord(golden);
         QVERIFY(loaded);
         QCOMPARE(loaded->group, 2);
         QCOMPARE(loaded->attachments.size(), 2);
         QCOMPARE(loaded->attachments[1].name, QStringLiteral("отчёт.doc"));
         QCOMPARE(loaded->attachments[1].source, storedSource(golden));
         const QString copy = dir.filePath("copy.ldx");
-        QVERIFY(WriteWorkFile(copy, *loaded).isEmpty());
+        QVERIFY(writeWorkFile(copy, *loaded).isEmpty());
         QCOMPARE(readFile(copy), readFile(golden));
 
         writeFile(dir.filePath("school.ldx"), "[level]\r\ns\r\n[/level]\r\n[data]\r\nx\r\n[/data]\r\n");
-        QVERIFY(!LoadWorkRecord(dir.filePath("school.ldx")));
-        QVERIFY(!LoadWorkRecord(dir.filePath("none.ldx")));
+        QVERIFY(!loadWorkRecord(dir.filePath("school.ldx")));
+        QVERIFY(!loadWorkRecord(dir.filePath("none.ldx")));
     }
 
     void lineBreakInsideValueKeepsTheRecord()
@@ -189,7 +189,7 @@ private slots:
         rec.authors[0][6] = "school";
         rec.texts.insert("hyp", {"a\r\nb", "c"});
         const QString path = dir.filePath("w.ldx");
-        WriteWorkFile(path, rec);
+        writeWorkFile(path, rec);
         const WorkReader r(path);
         QCOMPARE(r.field("theme"), QByteArray("one  two"));
         QCOMPARE(r.authors().value(0)[5], QByteArray("street 5"));
@@ -209,7 +209,7 @@ private slots:
                            {QStringLiteral("x.doc"), storedSource(dir.filePath("gone.ldx"))},
                            {QStringLiteral("REPORT.DOC"), storedSource(source)}};
         const QString target = dir.filePath("target.ldx");
-        const QStringList skipped = WriteWorkFile(target, rec);
+        const QStringList skipped = writeWorkFile(target, rec);
         QCOMPARE(skipped, QStringList({"missing.doc", "empty.doc", "x.doc"}));
         const QByteArray b = readFile(target);
         // The first match (f2) both times, under the row's own name, numbered without gaps.
@@ -222,7 +222,7 @@ private slots:
         QTemporaryDir dir;
         writeGoldenDocuments(dir.path());
         const QString path = dir.filePath("work.ldx");
-        WriteWorkFile(path, goldenRecord(dir.path()));
+        writeWorkFile(path, goldenRecord(dir.path()));
         QFile::remove(dir.filePath("a.bin"));
         QFile::remove(dir.filePath("отчёт.doc"));
 
@@ -230,11 +230,11 @@ private slots:
         WorkRecord edit = goldenRecord(dir.path());
         edit.theme = "Edited";
         edit.attachments = {{QStringLiteral("отчёт.doc"), storedSource(path)}, {QStringLiteral("a.bin"), storedSource(path)}};
-        QVERIFY(WriteWorkFile(path, edit).isEmpty());
+        QVERIFY(writeWorkFile(path, edit).isEmpty());
         QCOMPARE(WorkReader(path).field("theme"), QByteArray("Edited"));
-        QCOMPARE(AttachmentNames(path), Lines({cp("отчёт.doc"), "a.bin"}));
-        QCOMPARE(DecodeAttachment(path, FindAttachment(path, cp("отчёт.doc"))), std::optional<QByteArray>(bytes128()));
-        QCOMPARE(DecodeAttachment(path, FindAttachment(path, "a.bin")), std::optional<QByteArray>(bytes127()));
+        QCOMPARE(attachmentNames(path), Lines({cp("отчёт.doc"), "a.bin"}));
+        QCOMPARE(decodeAttachment(path, findAttachment(path, cp("отчёт.doc"))), std::optional<QByteArray>(bytes128()));
+        QCOMPARE(decodeAttachment(path, findAttachment(path, "a.bin")), std::optional<QByteArray>(bytes127()));
     }
 
     void interruptedWriteLeavesOldFile()
@@ -245,7 +245,7 @@ private slots:
         writeFile(path, "old contents\r\n");
         bool thrown = false;
         try {
-            WriteWorkFile(path, goldenRecord(dir.path()), [](const QString &text, int) {
+            writeWorkFile(path, goldenRecord(dir.path()), [](const QString &text, int) {
                 if (text.startsWith(QStringLiteral("Сохранение")))
                     throw IoError(QStringLiteral("stop"));
             });
@@ -264,13 +264,13 @@ private slots:
         writeFile(path, "old\r\n");
         WorkRecord rec = minimalRecord();
         rec.attachments = {{QStringLiteral("日本.doc"), dir.path()}};
-        QVERIFY_THROWS_EXCEPTION(Error, WriteWorkFile(path, rec));
+        QVERIFY_THROWS_EXCEPTION(Error, writeWorkFile(path, rec));
         QCOMPARE(readFile(path), QByteArray("old\r\n"));
     }
 
     void unwritableTargetThrows()
     {
-        QVERIFY_THROWS_EXCEPTION(IoError, WriteWorkFile(QStringLiteral("/nonexistent-folder/w.ldx"), minimalRecord()));
+        QVERIFY_THROWS_EXCEPTION(IoError, writeWorkFile(QStringLiteral("/nonexistent-folder/w.ldx"), minimalRecord()));
     }
 
     void progressTexts()
@@ -282,7 +282,7 @@ private slots:
         rec.attachments = {{QStringLiteral("a.bin"), dir.path()}, {QStringLiteral("нет.doc"), dir.path()},
                            {QStringLiteral("b.bin"), dir.path()}};
         QStringList seen;
-        WriteWorkFile(dir.filePath("w.ldx"), rec, [&](const QString &text, int percent) {
+        writeWorkFile(dir.filePath("w.ldx"), rec, [&](const QString &text, int percent) {
             seen << (percent < 0 ? text : text + QStringLiteral(" %1%").arg(percent));
         });
         // One run over the whole save: half at the first of two equal files, the end
@@ -327,14 +327,14 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("w.ldx");
         writeFile(path, handMadeWork());
-        const TagRange found = FindAttachment(path, name);
+        const TagRange found = findAttachment(path, name);
         if (number == 0) {
             QCOMPARE(found, TagRange());
         } else {
             const TagRange files = FindTag(path, FindTag(path, kWholeText, "w"), "files");
             QCOMPARE(found, FindTag(path, files, "f" + QByteArray::number(number)));
         }
-        QCOMPARE(FindAttachment(dir.filePath("missing.ldx"), name), TagRange());
+        QCOMPARE(findAttachment(dir.filePath("missing.ldx"), name), TagRange());
     }
 
     void decodeStoredAttachment()
@@ -342,9 +342,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("w.ldx");
         writeFile(path, handMadeWork());
-        QCOMPARE(DecodeAttachment(path, FindAttachment(path, "report.doc")), std::optional<QByteArray>("JK"));
-        QCOMPARE(DecodeAttachment(path, FindAttachment(path, "empty.doc")), std::optional<QByteArray>(QByteArray()));
-        QCOMPARE(AttachmentNames(path), Lines({"", "  Report.doc ", "REPORT.DOC", "empty.doc"}));
+        QCOMPARE(decodeAttachment(path, findAttachment(path, "report.doc")), std::optional<QByteArray>("JK"));
+        QCOMPARE(decodeAttachment(path, findAttachment(path, "empty.doc")), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(attachmentNames(path), Lines({"", "  Report.doc ", "REPORT.DOC", "empty.doc"}));
     }
 
     void decodeHex_data()
@@ -414,7 +414,7 @@ private slots:
         const QString path = dir.filePath("w.ldx");
         writeFile(path, bytes);
         const WorkReader r(path, WorkReader::Key | WorkReader::Attachments);
-        QCOMPARE(r.isWorkLevel(), IsWorkLevel(path));
+        QCOMPARE(r.isWorkLevel(), isWorkLevelFile(path));
         const TagRange w = FindTag(path, kWholeText, "w");
         QCOMPARE(r.wRange(), w);
         const TagRange data = w.found() ? FindTag(path, w, "data") : TagRange();
@@ -507,7 +507,7 @@ private slots:
         QCOMPARE(r.theme, QByteArray("Mine"));
         QVERIFY(r.supervisors.isEmpty());
         QTemporaryDir dir;
-        WriteWorkFile(dir.filePath("w.ldx"), r);
+        writeWorkFile(dir.filePath("w.ldx"), r);
         QVERIFY(!HasTag(dir.filePath("w.ldx"), kWholeText, "t1"));
     }
 

@@ -91,7 +91,7 @@ private slots:
                          {QStringLiteral("пусто.txt"), dir.path()},
                          {"A.BIN", storedSource(golden)},
                          {QStringLiteral("отчёт.doc"), storedSource(golden)}};
-        WriteWorkFile(dir.filePath("lib.ldx"), w);
+        writeWorkFile(dir.filePath("lib.ldx"), w);
         const QByteArray lib = test::readFile(dir.filePath("lib.ldx"));
         QVERIFY(lib.contains("[f3]\r\n[name]\r\n" + cp("отчёт.doc")));
         QCOMPARE(test::readFile(dir.filePath("tool.ldx")), lib);
@@ -155,13 +155,13 @@ private slots:
             QCOMPARE(QFileInfo(path).absolutePath(), QDir(dir.filePath("one")).filePath(QString::number(*g)));
             groups.insert(*g);
             const WorkReader r(path);
-            QVERIFY(IsWorkLevel(path));
+            QVERIFY(isWorkLevelFile(path));
             QVERIFY(!r.field("section").isEmpty());
             QVERIFY(!r.field("theme").isEmpty());
             QVERIFY(r.authors().size() >= 1 && r.authors().size() <= 3);
             QVERIFY(r.supervisors().size() <= 2);
-            const TagRange doc = FindAttachment(path, cp("Работа.doc"));
-            QCOMPARE(DecodeAttachment(path, doc).value_or(QByteArray()).size(), 2048);
+            const TagRange doc = findAttachment(path, cp("Работа.doc"));
+            QCOMPARE(decodeAttachment(path, doc).value_or(QByteArray()).size(), 2048);
         }
         QCOMPARE(groups, QSet<int>({1, 2, 3, 4}));
         // The school file of the base is the one the readers find above each work.

@@ -60,7 +60,7 @@ private slots:
         if (!bytes.isEmpty())
             writeFile(path(name), bytes);
         const QStringList args = name.isEmpty() ? QStringList() : QStringList{path(name)};
-        const ViewerStart start = ChooseViewerStart(args, QStringLiteral("/opt/export/"));
+        const ViewerStart start = chooseViewerStart(args, QStringLiteral("/opt/export/"));
         QCOMPARE(start.window, window);
         QCOMPARE(start.path, ownFolder ? QStringLiteral("/opt/export/") : path(name));
     }
@@ -68,7 +68,7 @@ private slots:
     void chooseStartListsAFolderArgument()
     {
         QDir().mkpath(path("Export"));
-        const ViewerStart start = ChooseViewerStart({path("Export")}, QStringLiteral("/opt/export/"));
+        const ViewerStart start = chooseViewerStart({path("Export")}, QStringLiteral("/opt/export/"));
         QCOMPARE(start.window, ViewerWindow::Folder);
         QCOMPARE(start.path, path("Export") + QLatin1Char('/'));
     }
@@ -79,19 +79,19 @@ private slots:
         const QString folder = path("LumoBase") + QLatin1Char('/');
         writeFile(folder + "Autorun.inf", crlf({"[open]", "open=viewer.exe", "icon=viewer.exe"}));
         writeFile(folder + "Viewer.exe", "\x7f" "ELF");
-        WriteWorkFile(folder + "LumoDataFile(2).ldx", sampleWork());
+        writeWorkFile(folder + "LumoDataFile(2).ldx", sampleWork());
         WorkRecord second = sampleWork();
         second.group = 1;
         second.section = "14.3";
         second.theme = cp("Числа вокруг нас");
         second.authors = {author("СМИРНОВА", "Мария", "Алексеевна")};
-        WriteWorkFile(folder + "LumoDataFile(1).ldx", second);
+        writeWorkFile(folder + "LumoDataFile(1).ldx", second);
         writeFile(folder + "info.ldx", sheetFile("s", schoolData()));
         writeFile(folder + "notes.ldx", "[level]\r\nw\r\n[/level]\r\n");
         QDir().mkpath(folder + "sub");
-        WriteWorkFile(folder + "sub/LumoDataFile(1).ldx", sampleWork());
+        writeWorkFile(folder + "sub/LumoDataFile(1).ldx", sampleWork());
 
-        const QList<FolderWork> rows = ListFolderWorks(folder, m_config);
+        const QList<FolderWork> rows = listFolderWorks(folder, m_config);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].file, folder + "LumoDataFile(1).ldx");
         QCOMPARE(rows[0].group, QStringLiteral("1"));
@@ -108,8 +108,8 @@ private slots:
     {
         WorkRecord r = sampleWork();
         r.supervisors << supervisor("СИДОРОВ", "доцент");
-        WriteWorkFile(path("view.ldx"), r);
-        const std::optional<WorkView> v = ReadWorkView(path("view.ldx"), m_config);
+        writeWorkFile(path("view.ldx"), r);
+        const std::optional<WorkView> v = readWorkView(path("view.ldx"), m_config);
         QVERIFY(v);
         QCOMPARE(v->group, QStringLiteral("3"));
         QCOMPARE(v->theme, QStringLiteral("Прочность композитов"));
@@ -124,7 +124,7 @@ private slots:
 
         // Only the level decides: a school file is no work even though it has "data".
         writeFile(path("school.ldx"), sheetFile("s", schoolData()));
-        QVERIFY(!ReadWorkView(path("school.ldx"), m_config));
+        QVERIFY(!readWorkView(path("school.ldx"), m_config));
     }
 
     void describeAuthor_data()
@@ -173,7 +173,7 @@ private slots:
     void schoolSheet()
     {
         writeFile(path("info.ldx"), sheetFile("s", schoolData()));
-        const QList<SheetGroup> sheet = SchoolSheet(ReadSheetData(path("info.ldx")));
+        const QList<SheetGroup> sheet = lumo::schoolSheet(readSheetData(path("info.ldx")));
         QMap<QString, QString> value;
         QStringList titles;
         for (const SheetGroup &g : sheet) {
@@ -199,12 +199,12 @@ private slots:
     void shortSheets()
     {
         const QList<QByteArray> fourteen = schoolData().mid(0, 14);
-        const QList<SheetGroup> school = SchoolSheet(fourteen);
+        const QList<SheetGroup> school = lumo::schoolSheet(fourteen);
         QCOMPARE(school[0].fields.last().objectName, QStringLiteral("edt_city"));
         QCOMPARE(school[0].fields.last().value, QString());
         QCOMPARE(school[2].fields.last().value, QStringLiteral("(351)263-12-31"));
 
-        const QList<SheetGroup> district = DistrictSheet(schoolData());
+        const QList<SheetGroup> district = districtSheet(schoolData());
         QCOMPARE(district.size(), 2);
         QCOMPARE(district[0].title, QStringLiteral("Районное отделение"));
         QCOMPARE(district[0].fields.size(), 4);
@@ -233,7 +233,7 @@ private slots:
         writeFile(path("names.ldx"), crlf(QList<QByteArray>{"[level]", "w", "[/level]", "[w]", "[data]", "[/data]", "[files]"}
                                           + files + QList<QByteArray>{"[/files]", "[/w]"}));
         QStringList got;
-        for (const StoredDocument &d : StoredDocuments(path("names.ldx")))
+        for (const StoredDocument &d : storedDocuments(path("names.ldx")))
             got << d.fileName;
         QCOMPARE(got, fileNames);
     }
@@ -247,16 +247,16 @@ private slots:
         writeFile(path("src/empty.bin"), QByteArray());
         WorkRecord r = sampleWork();
         r.attachments = {{"empty.bin", path("src")}, {"data.bin", path("src")}};
-        WriteWorkFile(path("docs.ldx"), r);
+        writeWorkFile(path("docs.ldx"), r);
 
-        QCOMPARE(ExtractStoredDocument(path("docs.ldx"), 1, path("out.bin")), ExtractOutcome::Written);
+        QCOMPARE(lumo::extractStoredDocument(path("docs.ldx"), 1, path("out.bin")), ExtractOutcome::Written);
         QCOMPARE(readFile(path("out.bin")), bytes);
-        QCOMPARE(ExtractStoredDocument(path("docs.ldx"), 2, path("none.bin")), ExtractOutcome::Missing);
+        QCOMPARE(lumo::extractStoredDocument(path("docs.ldx"), 2, path("none.bin")), ExtractOutcome::Missing);
         QVERIFY(!QFileInfo::exists(path("none.bin")));
 
         writeFile(path("damaged.ldx"), crlf({"[level]", "w", "[/level]", "[w]", "[files]", "[f1]", "[name]", "a.doc", "[/name]",
                                              "[data]", "4G", "[/data]", "[/f1]", "[/files]", "[/w]"}));
-        QCOMPARE(ExtractStoredDocument(path("damaged.ldx"), 1, path("damaged.doc")), ExtractOutcome::Damaged);
+        QCOMPARE(lumo::extractStoredDocument(path("damaged.ldx"), 1, path("damaged.doc")), ExtractOutcome::Damaged);
         QVERIFY(!QFileInfo::exists(path("damaged.doc")));
     }
 };

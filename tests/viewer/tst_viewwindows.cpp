@@ -59,7 +59,7 @@ class TestViewWindows : public QObject
         WorkRecord r = sampleWork();
         r.attachments = {{"report.doc", path("src/in")}, {"../evil.txt", path("src/in")}};
         const QString file = path("docs.ldx");
-        WriteWorkFile(file, r);
+        writeWorkFile(file, r);
         return file;
     }
 
@@ -78,7 +78,7 @@ private slots:
         TDataChild second = author("ПЕТРОВ", "Пётр", "Петрович");
         second[4] = "(351)000-00-01";
         r.authors << second;
-        WriteWorkFile(path("work.ldx"), r);
+        writeWorkFile(path("work.ldx"), r);
 
         TfrmViewChild w(m_services, path("tmp"));
         QVERIFY(w.LoadFile(path("work.ldx")));
@@ -115,7 +115,7 @@ private slots:
     {
         WorkRecord r = sampleWork();
         r.supervisors.clear();
-        WriteWorkFile(path("alone.ldx"), r);
+        writeWorkFile(path("alone.ldx"), r);
         TfrmViewChild w(m_services, path("tmp"));
         QVERIFY(w.LoadFile(path("alone.ldx")));
         QCOMPARE(w.findChild<QComboBox *>("cb_teachers")->count(), 0);
@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(m_launcher.calls.size(), 1);
         QCOMPARE(m_launcher.calls[0].path, path("tmp2/report.doc"));
         // Nothing of it lingers once the viewer ends.
-        RemoveFilesLeftForExit();
+        removeFilesLeftForExit();
         QVERIFY(!QFileInfo::exists(path("tmp2/report.doc")));
         QVERIFY(!QFileInfo::exists(path("tmp2/evil.txt")));
     }
@@ -242,7 +242,7 @@ private slots:
     {
         const QString folder = path("export") + QLatin1Char('/');
         writeFile(folder + "Autorun.inf", crlf({"[open]", "open=viewer.exe", "icon=viewer.exe"}));
-        WriteWorkFile(folder + "LumoDataFile(1).ldx", sampleWork());
+        writeWorkFile(folder + "LumoDataFile(1).ldx", sampleWork());
         TfrmViewCD w(m_services, folder, QStringLiteral("/opt/export/Viewer.exe"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Содержимое папки"));
         w.FormActivate();
@@ -263,7 +263,7 @@ private slots:
             disabledMeanwhile = !w.isEnabled();
             WorkRecord added = sampleWork();
             added.theme = cp("Новая работа");
-            WriteWorkFile(folder + "LumoDataFile(2).ldx", added);
+            writeWorkFile(folder + "LumoDataFile(2).ldx", added);
         };
         lv->selectRow(0);
         w.lvDblClick();
@@ -281,7 +281,7 @@ private slots:
     void folderWindowTellsOfAVanishedWork()
     {
         const QString folder = path("gone") + QLatin1Char('/');
-        WriteWorkFile((QDir().mkpath(folder), folder + "LumoDataFile(1).ldx"), sampleWork());
+        writeWorkFile((QDir().mkpath(folder), folder + "LumoDataFile(1).ldx"), sampleWork());
         TfrmViewCD w(m_services, folder, QStringLiteral("/opt/viewer"));
         w.FormActivate();
         w.list()->selectRow(0);
