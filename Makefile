@@ -102,7 +102,7 @@ test-qt5: setup-qt5 $(BUILD_QT5)/build.ninja
 	  ctest --output-on-failure --timeout 300 -j $(JOBS)
 
 bench: setup-test build
-	tools/bench_table.py $(BUILD)/bin/lumo-bench bench/table.txt
+	tools/bench_table.py $(BUILD)/bin/lumo-bench $(BUILD)/bin/lumo-bench-pdf bench/table.txt
 
 # The .deb and the .rpm of the build (binaries stripped, installed under /usr).
 package: setup-test build

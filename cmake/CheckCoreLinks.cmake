@@ -1,8 +1,8 @@
 # cmake -DBUILD_DIR=<build> -DTARGETS=<a;b> -P CheckCoreLinks.cmake
-# Fails when the link line of one of the targets names Qt Widgets or PrintSupport, or a
-# windows library of this project. Qt Gui is allowed: the PDF word processor needs its fonts.
-set(windows_libraries lumo_app lumo_browse lumo_documents lumo_platform lumo_widgets lumo_destination
-    lumo_entry lumo_school lumo_viewer)
+# Fails when the link line of one of the targets names Qt Widgets, Gui or PrintSupport,
+# the PDF word processor (which needs Gui's fonts), or a windows library of this project.
+set(windows_libraries lumo_app lumo_browse lumo_documents lumo_platform lumo_platform_pdf lumo_widgets
+    lumo_destination lumo_entry lumo_school lumo_viewer)
 set(ninja "${BUILD_DIR}/build.ninja")
 foreach(target ${TARGETS})
   set(line "")
@@ -30,7 +30,7 @@ foreach(target ${TARGETS})
   if(line STREQUAL "")
     message(FATAL_ERROR "No link line found for ${target} in ${BUILD_DIR}")
   endif()
-  if(line MATCHES "Qt[0-9]*(Widgets|PrintSupport)")
+  if(line MATCHES "Qt[0-9]*(Widgets|Gui|PrintSupport)")
     message(FATAL_ERROR "${target} links Qt ${CMAKE_MATCH_1}: ${line}")
   endif()
   foreach(library ${windows_libraries})

@@ -3,7 +3,8 @@ include(GNUInstallDirs)
 
 install(TARGETS lumo lumo-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # lumo carries both modules inside itself; the copies here are for running them on their own.
-install(TARGETS pupil viewer RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lumo)
+# lumo-pdf lays out the PDF of lumo-tool render --pdf.
+install(TARGETS pupil viewer lumo-pdf RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lumo)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/install/lumo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/install/lumo.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

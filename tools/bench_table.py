@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs lumo-bench and prints one table: each benchmark, its figure, its reference measured in
 the same run, the ratio and the target (bench/table.txt says which is which).
-Usage: bench_table.py LUMO_BENCH TABLE [--markdown]"""
+Usage: bench_table.py BENCH... TABLE [--markdown]: each BENCH a benchmark program (lumo-bench,
+lumo-bench-pdf), their results in one table."""
 import json
 import subprocess
 import sys
@@ -44,13 +45,16 @@ def meets(target, ratio, b):
 
 
 def main():
-    bench, table_path = sys.argv[1], sys.argv[2]
+    args = [a for a in sys.argv[1:] if a != '--markdown']
     markdown = '--markdown' in sys.argv
-    run = subprocess.run([bench, '--benchmark_format=json'], check=True, stdout=subprocess.PIPE,
-                         text=True)
-    # Named without the suffixes of their settings ("/iterations:3", "/real_time").
-    results = {b['name'].split('/')[0]: b for b in json.loads(run.stdout)['benchmarks']
-               if b.get('run_type', 'iteration') == 'iteration'}
+    benches, table_path = args[:-1], args[-1]
+    results = {}
+    for bench in benches:
+        run = subprocess.run([bench, '--benchmark_format=json'], check=True, stdout=subprocess.PIPE,
+                             text=True)
+        # Named without the suffixes of their settings ("/iterations:3", "/real_time").
+        results.update({b['name'].split('/')[0]: b for b in json.loads(run.stdout)['benchmarks']
+                        if b.get('run_type', 'iteration') == 'iteration'})
     rows = read_table(table_path)
     named = set()
     for r in rows:

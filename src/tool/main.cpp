@@ -5,9 +5,6 @@
 #include "tool/common.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <cstring>
-#include <memory>
 #include <cstdio>
 #include <exception>
 
@@ -53,16 +50,7 @@ static void printHelp()
 
 int main(int argc, char **argv)
 {
-    // Laying out a PDF needs fonts, so that one command gets a (windowless) GUI application.
-    bool wantsFonts = false;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[1], "render") == 0 && std::strcmp(argv[i], "--pdf") == 0)
-            wantsFonts = true;
-    if (wantsFonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application(wantsFonts ? new QGuiApplication(argc, argv)
-                                                             : new QCoreApplication(argc, argv));
-    QCoreApplication &app = *application;
+    QCoreApplication app(argc, argv);
     // Installed, the tool reads the configuration the coordinator's program reads.
     if (lumo::chooseProgramFolder(QCoreApplication::applicationDirPath()) == lumo::userDataFolder())
         lumo::setDataFallbackFolder(lumo::userDataFolder());

@@ -19,7 +19,7 @@ field Depends | grep -Eq 'qt6-translations-l10n|qttranslations5-l10n' || fail "n
 
 root=$work/root
 dpkg -x "$deb" "$root"
-for f in usr/bin/lumo usr/bin/lumo-tool usr/libexec/lumo/pupil usr/libexec/lumo/viewer \
+for f in usr/bin/lumo usr/bin/lumo-tool usr/libexec/lumo/pupil usr/libexec/lumo/viewer usr/libexec/lumo/lumo-pdf \
          usr/share/applications/lumo.desktop usr/share/icons/hicolor/scalable/apps/lumo.svg \
          usr/share/man/man1/lumo-tool.1.gz; do
   [ -f "$root/$f" ] || fail "$f is not in the package"
@@ -36,6 +36,14 @@ groups=$("$root/usr/bin/lumo-tool" config groups) || fail "lumo-tool config grou
 [ "$(printf '%s\n' "$groups" | head -1)" = "Все;Показать участников всех возрастных групп" ] \
   || fail "unexpected groups: $groups"
 [ "$(printf '%s\n' "$groups" | wc -l)" -ge 2 ] || fail "no age group listed"
+
+# render --pdf runs the PDF program from where the package puts it.
+"$root/usr/bin/lumo-tool" generate "$work/gen" --works 1 >/dev/null || fail "lumo-tool generate failed"
+printf '<\xed\xe0\xe7\xe2\xe0\xed\xe8\xe5>\r\n' >"$work/title.txt"
+work_file=$(find "$work/gen" -name '*.ldx' ! -name info.ldx | head -1)
+env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lumo-tool" render --template "$work/title.txt" --pdf "$work/one.pdf" \
+  "$work_file" || fail "lumo-tool render --pdf failed"
+[ "$(head -c 4 "$work/one.pdf")" = "%PDF" ] || fail "render --pdf wrote no PDF"
 
 # Installed where the user may not write, lumo keeps its data in the user's data folder (as
 # root every folder is writable, and the unpacked copy is then a program folder like a USB stick's).

@@ -1,5 +1,6 @@
 #include "toolrun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ private slots:
     void callLog();
     void writesDocument();
     void writesPdf();
+    void pdfWithoutItsProgramSaysSo();
     void failures_data();
     void failures();
 
@@ -90,6 +92,23 @@ void TestToolRender::writesPdf()
     QVERIFY(text.waitForFinished());
     QCOMPARE(QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f')),
              (QStringList{"Свойства льда\n1. ИВАНОВ 2. ПЕТРОВ 3. СИДОРОВА\n\n", "Без авторов\n1.\n\n", "", ""}));
+}
+
+// The PDF is laid out by lumo-pdf beside the tool; a tool copied away from it says what
+// is missing and writes nothing.
+void TestToolRender::pdfWithoutItsProgramSaysSo()
+{
+    const QString alone = m_dir.filePath("alone");
+    QVERIFY(QDir().mkpath(alone));
+    const QString tool = alone + "/lumo-tool";
+    QVERIFY(QFile::copy(QStringLiteral(LUMO_BIN_DIR "/lumo-tool"), tool));
+    const QString out = m_dir.filePath("alone.pdf");
+    QProcess p;
+    p.start(tool, {"render", "--template", m_template, "--pdf", out, kWorks + "three.ldx"});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(p.readAllStandardError().contains("lumo-pdf"), "the message names the missing program");
+    QVERIFY(!QFile::exists(out));
 }
 
 void TestToolRender::failures_data()
