@@ -301,11 +301,22 @@ BaseCheckResult checkBase(const ConfigLines &config, const QString &baseFolder)
     std::vector<QString> errors(static_cast<size_t>(count));
     WorkScan *out = scans.data();
     QString *whys = errors.data();
+    // What the duplicate tests and the report need of each work, worked out beside the scan.
+    std::vector<CheckedWork> checked(static_cast<size_t>(count));
+    std::vector<QByteArray> nameKeys(static_cast<size_t>(count));
     forEachWork(count, [&](int i) {
         thread_local WorkScanner scanner;
+        CheckedWork &w = checked[size_t(i)];
+        w.path = files.at(i);
         try {
-            out[i] = scanner.scan(files.at(i));
-            rules.note(out[i]);
+            WorkScan &s = out[i];
+            s = scanner.scan(files.at(i));
+            rules.note(s);
+            if (!s.authors.isEmpty())
+                w.participant = s.authors.first()[0] + ' ' + s.authors.first()[1] + ' ' + s.authors.first()[2];
+            w.theme = s.theme.value_or(QByteArray());
+            if (s.hasW)
+                nameKeys[size_t(i)] = nameKey(s);
         } catch (const IoError &e) {
             // One file that cannot be read is a finding, not the end of the check.
             out[i].path = files.at(i);
@@ -318,12 +329,7 @@ BaseCheckResult checkBase(const ConfigLines &config, const QString &baseFolder)
         const WorkScan &s = scans[size_t(i)];
         if (!errors[size_t(i)].isEmpty())
             unreadable.insert(s.path, errors[size_t(i)]);
-        CheckedWork w;
-        w.path = s.path;
-        if (!s.authors.isEmpty())
-            w.participant = s.authors.first()[0] + ' ' + s.authors.first()[1] + ' ' + s.authors.first()[2];
-        w.theme = s.theme.value_or(QByteArray());
-        result.works.append(w);
+        result.works.append(std::move(checked[size_t(i)]));
     }
 
     // Duplicates, each found through a hash: same size and head first, then the full
@@ -341,11 +347,9 @@ BaseCheckResult checkBase(const ConfigLines &config, const QString &baseFolder)
             for (int j : same)
                 if (i != j)
                     sameWork[i] << relativeToBase(baseFolder, scans[size_t(j)].path);
-    for (int i = 0; i < count; ++i) {
-        const QByteArray key = scans[size_t(i)].hasW ? nameKey(scans[size_t(i)]) : QByteArray();
-        if (!key.isEmpty())
-            byName[key].append(i);
-    }
+    for (int i = 0; i < count; ++i)
+        if (!nameKeys[size_t(i)].isEmpty())
+            byName[nameKeys[size_t(i)]].append(i);
     for (const QList<int> &same : qAsConst(byName))
         for (int i : same)
             for (int j : same)
