@@ -110,8 +110,7 @@ LineReader::LineReader(const QString &path) : m_path(path), m_file(path)
     const qint64 size = m_file.size();
     // Most files are small work files: do not pay for a large buffer they never fill.
     m_size = size > 0 && size < qint64(kChunk) ? size_t(size) + 1 : kChunk * 2;
-    m_own.reset(new char[m_size]);
-    m_buf = m_own.get();
+    m_buf.reset(new char[m_size]);
 }
 
 LineReader::LineReader(const QString &path, qint64 from, qint64 to) : m_path(path), m_file(path)
@@ -119,8 +118,7 @@ LineReader::LineReader(const QString &path, qint64 from, qint64 to) : m_path(pat
     if (!openRegularFile(m_file, QIODevice::Unbuffered))
         throw IoError::cannotOpen(path);
     m_size = kChunk * 2;
-    m_own.reset(new char[m_size]);
-    m_buf = m_own.get();
+    m_buf.reset(new char[m_size]);
     // From the byte before: the first line read is the end of the line that started
     // before the piece (just its line end when a line starts at from), and is dropped.
     const qint64 start = from > 0 ? from - 1 : 0;
@@ -142,16 +140,15 @@ bool LineReader::fill()
         return false;
     // Keep the unfinished line at the front; grow when a single line outgrows the buffer.
     if (m_begin > 0) {
-        std::memmove(m_buf, m_buf + m_begin, m_end - m_begin);
+        std::memmove(m_buf.get(), m_buf.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;
     }
     if (m_size - m_end < std::min(kChunk, m_size / 2)) {
         const size_t grown = std::max(m_size * 2, m_end + kChunk);
         std::unique_ptr<char[]> bigger(new char[grown]);
-        std::memcpy(bigger.get(), m_buf, m_end);
-        m_own = std::move(bigger);
-        m_buf = m_own.get();
+        std::memcpy(bigger.get(), m_buf.get(), m_end);
+        m_buf = std::move(bigger);
         m_size = grown;
     }
     qint64 want = qint64(m_size - m_end);
@@ -162,7 +159,7 @@ bool LineReader::fill()
         m_eof = true; // the piece ends at a line end
         return false;
     }
-    qint64 got = m_file.read(m_buf + m_end, want);
+    qint64 got = m_file.read(m_buf.get() + m_end, want);
     if (got < 0)
         throw IoError::cannotRead(m_path);
     if (got == 0) {
@@ -171,17 +168,17 @@ bool LineReader::fill()
     }
     if (finishing) {
         // Past the piece: only the rest of its last line.
-        if (const void *lf = std::memchr(m_buf + m_end, '\n', size_t(got)))
-            got = static_cast<const char *>(lf) - (m_buf + m_end) + 1;
+        if (const void *lf = std::memchr(m_buf.get() + m_end, '\n', size_t(got)))
+            got = static_cast<const char *>(lf) - (m_buf.get() + m_end) + 1;
     } else if (m_left > 0) {
         m_left -= got;
     }
-    m_last = m_buf[m_end + size_t(got) - 1];
+    m_last = m_buf.get()[m_end + size_t(got) - 1];
     if (m_digest)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-        m_digest->addData(QByteArrayView(m_buf + m_end, qsizetype(got)));
+        m_digest->addData(QByteArrayView(m_buf.get() + m_end, qsizetype(got)));
 #else
-        m_digest->addData(m_buf + m_end, int(got));
+        m_digest->addData(m_buf.get() + m_end, int(got));
 #endif
     m_end += size_t(got);
     return true;
@@ -201,14 +198,14 @@ bool LineReader::nextSlow(std::string_view &line)
         const size_t scanned = m_end - m_begin;
         if (!fill()) {
             if (m_end > m_begin) {
-                line = std::string_view(m_buf + m_begin, m_end - m_begin);
+                line = std::string_view(m_buf.get() + m_begin, m_end - m_begin);
                 m_begin = m_end;
                 ++m_lineNo;
                 return true;
             }
             return false;
         }
-        const char *start = m_buf + m_begin;
+        const char *start = m_buf.get() + m_begin;
         if (const void *lf = std::memchr(start + scanned, '\n', m_end - m_begin - scanned)) {
             size_t len = size_t(static_cast<const char *>(lf) - start);
             m_begin += len + 1;
@@ -225,8 +222,8 @@ bool LineReader::nextBracketLine(std::string_view &line, int lastLine)
 {
     for (;;) {
         // m_begin stands at the start of line m_lineNo + 1.
-        const char *b = m_buf + m_begin;
-        const char *e = m_buf + m_end;
+        const char *b = m_buf.get() + m_begin;
+        const char *e = m_buf.get() + m_end;
         size_t breaks = 0;
         const char *q = findBracketCountingLines(b, e, breaks);
         // Every break before q lies before the start of q's line (or of the unfinished
@@ -237,7 +234,7 @@ bool LineReader::nextBracketLine(std::string_view &line, int lastLine)
             const char *tail = e;
             while (tail > b && tail[-1] != '\n')
                 --tail;
-            m_begin = size_t(tail - m_buf);
+            m_begin = size_t(tail - m_buf.get());
             if (m_lineNo >= lastLine || !fill())
                 return false;
             continue;
@@ -245,7 +242,7 @@ bool LineReader::nextBracketLine(std::string_view &line, int lastLine)
         const char *start = q;
         while (start > b && start[-1] != '\n')
             --start;
-        m_begin = size_t(start - m_buf);
+        m_begin = size_t(start - m_buf.get());
         if (m_lineNo >= lastLine)
             return false;
         const bool candidate = onlyBlanks(start, q);
@@ -254,20 +251,20 @@ bool LineReader::nextBracketLine(std::string_view &line, int lastLine)
         size_t searchFrom = size_t(q - start);
         const char *lf = nullptr;
         for (;;) {
-            const char *from = m_buf + m_begin + searchFrom;
+            const char *from = m_buf.get() + m_begin + searchFrom;
             lf = static_cast<const char *>(std::memchr(from, '\n', m_end - m_begin - searchFrom));
             if (lf)
                 break;
             searchFrom = m_end - m_begin;
             if (!fill()) {
                 // The last line of the file, without a line end.
-                line = std::string_view(m_buf + m_begin, m_end - m_begin);
+                line = std::string_view(m_buf.get() + m_begin, m_end - m_begin);
                 m_begin = m_end;
                 ++m_lineNo;
                 return candidate;
             }
         }
-        const char *lineStart = m_buf + m_begin;
+        const char *lineStart = m_buf.get() + m_begin;
         size_t len = size_t(lf - lineStart);
         m_begin += len + 1;
         ++m_lineNo;

@@ -30,7 +30,7 @@ public:
     bool next(std::string_view &line)
     {
         if (m_begin < m_end) {
-            const char *start = m_buf + m_begin;
+            const char *start = m_buf.get() + m_begin;
             if (const void *lf = std::memchr(start, '\n', m_end - m_begin)) {
                 size_t len = size_t(static_cast<const char *>(lf) - start);
                 m_begin += len + 1;
@@ -65,9 +65,7 @@ private:
 
     QString m_path;
     QFile m_file;
-    // The lines in hand are [m_begin, m_end) of m_buf, which is m_own's memory.
-    char *m_buf = nullptr;
-    std::unique_ptr<char[]> m_own;
+    std::unique_ptr<char[]> m_buf;
     size_t m_size = 0;
     qint64 m_left = -1; // bytes to read up to the end of a piece; -1: to the end of the file
     char m_last = '\n'; // the last byte read

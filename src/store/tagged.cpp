@@ -201,17 +201,16 @@ void setFindTagPieces(qint64 from, qint64 piece)
 
 TagRange FindTag(const QString &path, TagRange range, const QByteArray &name)
 {
+    LineReader reader(path); // a file that cannot be opened throws, whatever the range
     const int first = range.first < 0 ? 0 : range.first;
     const bool toEnd = range.last < 0;
     if (!toEnd && range.last - first < 0)
         return {};
     const int last = toEnd ? std::numeric_limits<int>::max() : range.last;
     TagScanner scanner(name);
-    // A pipe or device under the name reads as size 0 and goes the plain way, which refuses it.
     const qint64 size = QFileInfo(path).size();
     if (size >= piecesFrom.load(std::memory_order_relaxed) && workThreads() > 1)
         return findInPieces(path, size, first, last, scanner);
-    LineReader reader(path);
     std::string_view line;
     while (reader.nextBracketLine(line, last)) {
         const int i = reader.lineNumber();

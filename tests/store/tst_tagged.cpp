@@ -299,6 +299,8 @@ private slots:
             QVERIFY2(e.message().contains(QStringLiteral("absent.ldx")), qPrintable(e.message()));
         }
         QVERIFY(throwsIoError([&] { HasTag(path, kWholeText, "data"); }));
+        // Also when the range leaves nothing to look at.
+        QVERIFY(throwsIoError([&] { FindTag(path, TagRange(5, 2), "data"); }));
         // A folder is no file either.
         QVERIFY(throwsIoError([&] { FindTag(m_dir.path(), kWholeText, "data"); }));
         QVERIFY(!ReadTag(m_dir.path(), "data").has_value());
