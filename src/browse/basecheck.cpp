@@ -23,6 +23,7 @@
 #include <QHash>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace lumo {
@@ -85,6 +86,9 @@ QByteArray nameKey(const WorkScan &s)
     return key;
 }
 
+// Age groups looked for in the configuration before the files are read.
+constexpr int kMaxGroups = 32;
+
 // Section lookups repeat over a base: each distinct answer is worked out once, by the
 // work thread that meets it first while the files are still being read; the works are
 // then checked on the work threads, which only read the answers.
@@ -121,6 +125,20 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_groups[group] = std::move(answers);
         }
+    }
+
+    // Builds a group's tree unless another thread has taken it on. Safe from any thread.
+    void prepareGroup(int group)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_groups.find(group) != m_groups.end())
+                return;
+            m_groups.emplace(group, GroupAnswers{});
+        }
+        GroupAnswers answers = groupFor(group);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_groups[group] = std::move(answers);
     }
 
     bool known(const QByteArray &code) const { return section(code).known; }
@@ -293,8 +311,23 @@ BaseCheckResult checkBase(const ConfigLines &config, const QString &baseFolder)
     BaseCheckResult result;
     checkSchool(baseFolder, result.problems);
 
-    const QStringList files = groupListFiles(baseFolder, 0);
     SectionRules rules(config);
+    // The configured groups' trees take a while: with threads to spare they are built
+    // while the files are listed, and waited for before the works are checked.
+    std::vector<std::thread> builders;
+    for (int group = 1; group <= kMaxGroups && workThreads() > 1; ++group)
+        if (groupLines(config, group))
+            builders.emplace_back([&rules, group] { rules.prepareGroup(group); });
+    struct Join
+    {
+        std::vector<std::thread> &threads;
+        ~Join()
+        {
+            for (std::thread &t : threads)
+                t.join();
+        }
+    } join{builders};
+    const QStringList files = groupListFiles(baseFolder, 0);
     // Each file read once, on the work threads; each thread keeps its own buffer.
     const int count = int(files.size());
     std::vector<WorkScan> scans(static_cast<size_t>(count)); // a slot per file, written by its thread
@@ -356,6 +389,9 @@ BaseCheckResult checkBase(const ConfigLines &config, const QString &baseFolder)
                 if (i != j && !sameWork[i].contains(relativeToBase(baseFolder, scans[size_t(j)].path)))
                     likely[i] << relativeToBase(baseFolder, scans[size_t(j)].path);
 
+    for (std::thread &t : builders)
+        t.join();
+    builders.clear();
     // Each work's own findings on the work threads, kept per work so that the list comes
     // out in the order one thread gives.
     std::vector<QList<BaseProblem>> own(static_cast<size_t>(count));
