@@ -101,33 +101,25 @@ public:
     void note(const WorkScan &s)
     {
         const QByteArray section = cp1251::trimBlanks(s.section.value_or(QByteArray()));
-        const int group = s.group ? parseGroupLine(*s.group).value_or(0) : 0;
-        bool newSection = false, newGroup = false;
+        bool newSection = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_sections.contains(section)) {
                 m_sections.insert(section, {});
                 newSection = true;
             }
-            if (group && m_groups.find(group) == m_groups.end()) {
-                m_groups.emplace(group, GroupAnswers{});
-                newGroup = true;
-            }
         }
-        // Worked out outside the lock: a group's tree takes a while.
         if (newSection) {
             const SectionAnswers answers = answersFor(section);
             std::lock_guard<std::mutex> lock(m_mutex);
             m_sections[section] = answers;
         }
-        if (newGroup) {
-            GroupAnswers answers = groupFor(group);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_groups[group] = std::move(answers);
-        }
+        if (const int group = s.group ? parseGroupLine(*s.group).value_or(0) : 0)
+            prepareGroup(group);
     }
 
-    // Builds a group's tree unless another thread has taken it on. Safe from any thread.
+    // Builds a group's tree, outside the lock (it takes a while), unless another thread
+    // has taken it on. Safe from any thread.
     void prepareGroup(int group)
     {
         {
