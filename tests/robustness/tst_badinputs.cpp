@@ -63,7 +63,7 @@ QByteArray work(const QByteArray &group, const QList<QByteArray> &attachments = 
 }
 
 // MD5 of every file below the folder, by path: what an entry point changed.
-QMap<QString, QByteArray> snapshot(const QString &folder)
+QMap<QString, QByteArray> digestsBelow(const QString &folder)
 {
     QMap<QString, QByteArray> out;
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -167,7 +167,7 @@ private slots:
         const Kind k = Kind(kind);
         const bool isWork = k == Work || k == NoGroup;
         place(m_input, bytes, k);
-        const QMap<QString, QByteArray> inputs = snapshot(m_root + QStringLiteral("in"));
+        const QMap<QString, QByteArray> inputs = digestsBelow(m_root + QStringLiteral("in"));
         const QString filed = GroupFolder(m_base, 2) + QStringLiteral("LumoDataFile(1).ldx");
 
         // "Добавить": the data-entry program leaves the input as the new work.
@@ -189,7 +189,7 @@ private slots:
                 // What is not filed stays where the program left it.
                 QCOMPARE(QFileInfo::exists(TempWorkFile()), k != Work);
             }
-            QCOMPARE(snapshot(m_base).keys(), k == Work ? QStringList({m_base + "2", filed}) : QStringList());
+            QCOMPARE(digestsBelow(m_base).keys(), k == Work ? QStringList({m_base + "2", filed}) : QStringList());
             if (k == Work)
                 QCOMPARE(readFile(filed), bytes);
             QVERIFY(m_prompter.calls.isEmpty());
@@ -208,13 +208,13 @@ private slots:
             if (k == Work)
                 QCOMPARE(readFile(filed), bytes);
             else
-                QVERIFY(snapshot(m_base).isEmpty());
+                QVERIFY(digestsBelow(m_base).isEmpty());
             resetBase();
         }
 
         // The lists, search, sections, export and the viewer find the input in the base.
         place(filed, bytes, k);
-        const QMap<QString, QByteArray> base = snapshot(m_root + QStringLiteral("prog"));
+        const QMap<QString, QByteArray> base = digestsBelow(m_root + QStringLiteral("prog"));
         for (const QStringList &args : {QStringList{QStringLiteral("list"), m_base},
                                         QStringList{QStringLiteral("search"), m_base, QStringLiteral("свет")},
                                         QStringList{QStringLiteral("section"), m_base, QStringLiteral("1.2")}}) {
@@ -259,7 +259,7 @@ private slots:
                 TfrmViewCD w(m_services, start.path, m_root + QStringLiteral("prog/viewer"));
             }
         }
-        QCOMPARE(snapshot(m_root + QStringLiteral("prog")), base);
+        QCOMPARE(digestsBelow(m_root + QStringLiteral("prog")), base);
 
         // A nomination is stored for a work only; anything else is refused and the
         // nominations file is not touched.
@@ -270,13 +270,13 @@ private slots:
             QMap<QString, QByteArray> expected = base;
             if (isWork) {
                 QCOMPARE(readFile(m_base + QStringLiteral("comments.ldx")), ContentKey(filed) + "=1;7;0\r\n");
-                expected.insert(m_base + QStringLiteral("comments.ldx"), snapshot(m_base).value(m_base + QStringLiteral("comments.ldx")));
+                expected.insert(m_base + QStringLiteral("comments.ldx"), digestsBelow(m_base).value(m_base + QStringLiteral("comments.ldx")));
             } else {
                 QVERIFY(!r.err.isEmpty());
             }
-            QCOMPARE(snapshot(m_root + QStringLiteral("prog")), expected);
+            QCOMPARE(digestsBelow(m_root + QStringLiteral("prog")), expected);
         }
-        QCOMPARE(snapshot(m_root + QStringLiteral("in")), inputs);
+        QCOMPARE(digestsBelow(m_root + QStringLiteral("in")), inputs);
     }
 };
 

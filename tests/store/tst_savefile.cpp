@@ -24,22 +24,11 @@
 using namespace lumo;
 using lumo::test::FullDisk;
 using lumo::test::readFile;
+using lumo::test::snapshot;
 using lumo::test::writeFile;
 
 namespace {
 
-// Every file below dir with its bytes.
-QMap<QString, QByteArray> snapshot(const QString &dir, const QString &skip = QString())
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path != skip)
-            files.insert(path, readFile(path));
-    }
-    return files;
-}
 
 // The message of the IoError f throws, or a note that it threw none.
 template <class F>

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QString>
 #include <QTest>
 
@@ -35,6 +37,19 @@ inline QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file below dir (hidden ones too) with its bytes, but skip: what a write changed.
+inline QMap<QString, QByteArray> snapshot(const QString &dir, const QString &skip = QString())
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path != skip)
+            files.insert(path, readFile(path));
+    }
+    return files;
 }
 
 } // namespace lumo::test

@@ -11,6 +11,7 @@
 
 using lumo::test::FullDisk;
 using lumo::test::readFile;
+using lumo::test::snapshot;
 using lumo::test::runTool;
 using lumo::test::writeFile;
 
@@ -18,18 +19,6 @@ namespace {
 
 const QByteArray kWork = "[level]\r\nw\r\n[/level]\r\n[w]\r\n[data]\r\n[group]\r\n1\r\n[/group]\r\n[section]\r\n1.1\r\n"
                          "[/section]\r\n[theme]\r\nT\r\n[/theme]\r\n[/data]\r\n[/w]\r\n";
-
-QMap<QString, QByteArray> snapshot(const QString &dir, const QString &skip)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path != skip)
-            files.insert(path, readFile(path));
-    }
-    return files;
-}
 
 } // namespace
 
