@@ -708,10 +708,7 @@ bool TfrmMain::LoadFile(const QString &path)
     m_form.authors = work->authors;
     m_form.supervisors = work->supervisors;
     for (auto it = m_memos.cbegin(); it != m_memos.cend(); ++it) {
-        QStringList lines;
-        for (const QByteArray &l : work->texts.value(it.key()))
-            lines << cp1251::toUnicode(l);
-        it.value()->setPlainText(lines.join(QLatin1Char('\n')));
+        it.value()->setPlainText(cp1251::toUnicodeText(work->texts.value(it.key())));
     }
     for (const AttachmentRow &row : work->attachments)
         m_form.addStoredFile(row.name, path);

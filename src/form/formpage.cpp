@@ -38,14 +38,6 @@ QString text(const QByteArray &cp1251Bytes)
     return cp1251::toUnicode(cp1251Bytes);
 }
 
-QString joined(const Lines &lines)
-{
-    QStringList out;
-    for (const QByteArray &l : lines)
-        out << text(l);
-    return out.join(QLatin1Char('\n'));
-}
-
 // What byte 0x80 + i stands for: the page encodes through the very table the store uses.
 QJsonArray codePageTable()
 {
@@ -139,7 +131,7 @@ QJsonObject pageData(const QByteArray &configBytes)
         QJsonObject s;
         s.insert(QStringLiteral("field"), text(sectionFieldText(config, code)));
         if (const std::optional<Lines> d = sectionDescription(tables.outer, code))
-            s.insert(QStringLiteral("description"), joined(*d));
+            s.insert(QStringLiteral("description"), cp1251::toUnicodeText(*d));
         sections.insert(text(code), s);
     }
     data.insert(QStringLiteral("sections"), sections);

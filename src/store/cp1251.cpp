@@ -1,6 +1,8 @@
 #include "store/cp1251.h"
+
 #include "store/qtcompat.h"
 
+#include <QStringList>
 #include <array>
 
 namespace lumo::cp1251 {
@@ -40,6 +42,14 @@ int encode(char16_t u)
 }
 
 } // namespace
+
+QString toUnicodeText(const QList<QByteArray> &lines)
+{
+    QStringList out;
+    for (const QByteArray &line : lines)
+        out << toUnicode(line);
+    return out.join(QLatin1Char('\n'));
+}
 
 QString toUnicode(std::string_view bytes)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace lumo::cp1251 {
 
 QString toUnicode(std::string_view bytes);
 inline QString toUnicode(const QByteArray &bytes) { return toUnicode(std::string_view(bytes.constData(), size_t(bytes.size()))); }
+// Lines of a text field as one text, joined by line feeds: what an edit box shows.
+QString toUnicodeText(const QList<QByteArray> &lines);
 
 // None when a character has no place in the code page.
 std::optional<QByteArray> fromUnicode(const QString &text);

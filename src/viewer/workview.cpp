@@ -13,14 +13,6 @@ QString text(const QByteArray &bytes)
     return cp1251::toUnicode(bytes);
 }
 
-QString joinedLines(const Lines &lines)
-{
-    QStringList out;
-    for (const QByteArray &line : lines)
-        out << text(line);
-    return out.join(QLatin1Char('\n'));
-}
-
 // Three names and a phone, the comma only between the two; "<нет>" when nothing of it is filled.
 QString parent(const TDataChild &a, int first)
 {
@@ -79,7 +71,7 @@ std::optional<WorkView> readWorkView(const QString &path, const ConfigLines &con
     view.section = text("(" + code + ") " + SectionCaption(config, code));
     view.theme = text(reader.field("theme"));
     for (const DescriptionPage &page : descriptionPages())
-        view.texts.insert(page.tag, joinedLines(reader.lines(page.tag).value_or(Lines())));
+        view.texts.insert(page.tag, cp1251::toUnicodeText(reader.lines(page.tag).value_or(Lines())));
     view.authors = reader.authors();
     view.supervisors = reader.supervisors();
     return view;
