@@ -1,10 +1,37 @@
 #include "tool/common.h"
 
+#include "config/datafolder.h"
 #include "store/cp1251.h"
+#include "store/errors.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
+#include <exception>
 
 namespace lumo::tool {
+
+void useProgramDataFolder()
+{
+    if (chooseProgramFolder(QCoreApplication::applicationDirPath()) == userDataFolder())
+        setDataFallbackFolder(userDataFolder());
+}
+
+int runReported(const char *name, const std::function<int()> &run)
+{
+    try {
+        const int rc = run();
+        std::fflush(stdout);
+        return rc;
+    } catch (const UsageError &e) {
+        std::fprintf(stderr, "lumo-tool: %s\n", e.message.toUtf8().constData());
+    } catch (const Error &e) {
+        std::fprintf(stderr, "lumo-tool: %s\n", e.what());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "lumo-tool: %s: %s\n", name, e.what());
+    }
+    return 2;
+}
 
 QByteArray toCp1251(const QString &arg, const QString &what)
 {

@@ -23,6 +23,11 @@ struct Command
 
 const std::vector<Command> &commands();
 
+// Installed, the tool reads the configuration the coordinator's program reads.
+void useProgramDataFolder();
+// Runs a subcommand: a failure is one line on standard error and status 2.
+int runReported(const char *name, const std::function<int()> &run);
+
 // UTF-8 argument to code page 1251; UsageError naming the argument when it cannot be held.
 QByteArray toCp1251(const QString &arg, const QString &what);
 int toInt(const QString &arg, const QString &what);

@@ -51,9 +51,7 @@ static void printHelp()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Installed, the tool reads the configuration the coordinator's program reads.
-    if (lumo::chooseProgramFolder(QCoreApplication::applicationDirPath()) == lumo::userDataFolder())
-        lumo::setDataFallbackFolder(lumo::userDataFolder());
+    useProgramDataFolder();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs("lumo-tool: no subcommand given (see lumo-tool --help)\n", stderr);
@@ -74,18 +72,7 @@ int main(int argc, char **argv)
         const QByteArray damage = lumo::configDamageMessage().toUtf8();
         if (!damage.isEmpty())
             std::fprintf(stderr, "lumo-tool: %s\n", damage.constData());
-        try {
-            const int rc = c.run(args);
-            std::fflush(stdout);
-            return rc;
-        } catch (const UsageError &e) {
-            std::fprintf(stderr, "lumo-tool: %s\n", e.message.toUtf8().constData());
-        } catch (const lumo::Error &e) {
-            std::fprintf(stderr, "lumo-tool: %s\n", e.what());
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "lumo-tool: %s: %s\n", c.name, e.what());
-        }
-        return 2;
+        return runReported(c.name, [&] { return c.run(args); });
     }
     std::fprintf(stderr, "lumo-tool: unknown subcommand %s (see lumo-tool --help)\n", name.toUtf8().constData());
     return 2;
